@@ -1,0 +1,25 @@
+// Morrowby: a tally of the questions that a help desk's mail asks.
+#include "app/qt_prompts.h"
+#include "app/ui_units.h"
+#include "app/wiring.h"
+#include "tally/frmMain.h"
+#include "tally/start_notice.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    morrowby::installFontSubstitution();
+    QApplication::setFont(morrowby::mingFont(9));
+
+    morrowby::QtPrompts prompts;
+    // The program folder is the folder of the executable.
+    morrowby::AppContext context{morrowby::ProgramFolder{morrowby::toPath(QCoreApplication::applicationDirPath())},
+                                 prompts};
+    auto window = morrowby::Main(context);
+    if (!window)
+        return 0;
+    morrowby::wireWindows(*window);
+    return app.exec();
+}

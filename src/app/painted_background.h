@@ -1,0 +1,45 @@
+#pragma once
+// The painted gradient backgrounds: a drawing scale of 800 x 600 units over
+// the client area, one straight line per unit, each line's colour a formula
+// of its index. The picture is kept as a pixmap, so it survives being covered.
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace morrowby {
+
+// A colour component: rounded to the nearest integer, halves to the even
+// one, and capped at 255.
+int colourComponent(double value);
+
+struct GradientLine {
+    double at;     // y for horizontal lines, x for vertical ones, in scale units
+    QColor colour;
+};
+
+struct Gradient {
+    Qt::Orientation lines = Qt::Horizontal;
+    std::vector<GradientLine> steps;
+};
+
+QPixmap renderGradient(const Gradient& gradient, QSize size);
+
+// Paints a gradient behind its children; the pixmap is rebuilt on resize.
+class PaintedBackground : public QWidget {
+public:
+    explicit PaintedBackground(Gradient gradient, QWidget* parent = nullptr);
+    const Gradient& gradient() const { return gradient_; }
+    const QPixmap& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    Gradient gradient_;
+    QPixmap picture_;
+};
+
+} // namespace morrowby

@@ -1,0 +1,25 @@
+#pragma once
+// Message boxes, the input box and the beep, behind one small interface so
+// that tests can answer them and see what was asked. Every box carries the
+// program's title "Morrowby".
+#include <QString>
+
+namespace morrowby {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A message with an OK button.
+    virtual void message(const QString& text) = 0;
+    // OK/Cancel: true for OK.
+    virtual bool okCancel(const QString& text) = 0;
+    // Yes/No: true for Yes.
+    virtual bool yesNo(const QString& text) = 0;
+    // An input box; a cancel gives the empty text, as an input box does.
+    virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    virtual void beep() = 0;
+};
+
+inline const QString ProgramTitle = QStringLiteral("Morrowby");
+
+} // namespace morrowby

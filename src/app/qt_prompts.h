@@ -1,0 +1,18 @@
+#pragma once
+#include "prompts.h"
+
+class QWidget;
+
+namespace morrowby {
+
+// The prompts as real Qt dialogs, parented to the active window.
+class QtPrompts final : public Prompts {
+public:
+    void message(const QString& text) override;
+    bool okCancel(const QString& text) override;
+    bool yesNo(const QString& text) override;
+    QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    void beep() override;
+};
+
+} // namespace morrowby

@@ -1,0 +1,38 @@
+#pragma once
+// Prompts for tests: answers are queued beforehand, and every question asked
+// is recorded in order.
+#include "prompts.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+namespace morrowby {
+
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Asked {
+        QString kind; // "message", "okCancel", "yesNo", "input"
+        QString text;
+        QString proposed; // input only
+    };
+
+    // Answers for okCancel and yesNo, taken in order; true when none is queued.
+    std::deque<bool> choices;
+    // Answers for input boxes, taken in order; without one, the proposed text.
+    std::deque<QString> inputs;
+    // Runs while a message is up (a modal box blocks there in the program).
+    std::function<void(const QString&)> onMessage;
+
+    std::vector<Asked> asked;
+    int beeps = 0;
+
+    QStringList messages() const;
+    void message(const QString& text) override;
+    bool okCancel(const QString& text) override;
+    bool yesNo(const QString& text) override;
+    QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    void beep() override { ++beeps; }
+};
+
+} // namespace morrowby

@@ -1,0 +1,20 @@
+#pragma once
+// Files are replaced only once their new content is complete: the bytes go
+// to a new file beside the target, are flushed to disk, and only then is the
+// new file renamed over the old one. A failure at any point leaves the old
+// file byte for byte as it was.
+#include "program_folder.h"
+#include "result.h"
+
+#include <QByteArray>
+
+namespace morrowby {
+
+Failure writeFileAtomically(const fs::path& target, const QByteArray& bytes);
+
+// A whole-file copy that replaces the target the same way.
+Failure copyFileAtomically(const fs::path& source, const fs::path& target);
+
+Result<QByteArray> readWholeFile(const fs::path& path);
+
+} // namespace morrowby

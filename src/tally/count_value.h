@@ -1,0 +1,28 @@
+#pragma once
+// A count is either empty (never set) or a number; the "+" and "-" buttons
+// work on the numeric value of whatever text a count box holds.
+#include <QString>
+#include <optional>
+
+namespace morrowby {
+
+using CountValue = std::optional<double>;
+
+// Plain decimal text without leading blank, "." as the decimal separator
+// whatever the locale; empty for an empty count.
+QString countText(const CountValue& count);
+QString numberText(double value);
+
+// The decimal number at the start of the text (leading blanks skipped, an
+// optional sign, digits, optionally "." and more digits), 0 when the text
+// does not start with a number.
+double numericValue(const QString& text);
+
+// The whole text is a count as a day file holds it: optional "-", digits,
+// optionally "." and digits. Empty text is the empty count.
+std::optional<CountValue> parseCountField(QStringView field);
+
+// The value read as a whole number where a window sums counts.
+long long wholeCount(const CountValue& count);
+
+} // namespace morrowby

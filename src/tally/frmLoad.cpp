@@ -1,0 +1,124 @@
+#include "frmLoad.h"
+
+#include "app/painted_background.h"
+#include "app/ui_units.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace morrowby {
+
+namespace {
+
+Gradient chooserGradient()
+{
+    Gradient g;
+    for (int i = 100; i <= 900; ++i)
+        g.steps.push_back({double(i - 100), QColor(colourComponent(i / 4.0), colourComponent(i / 3.0),
+                                                   colourComponent(i / 2.0))});
+    return g;
+}
+
+void colour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), folder_(folder)
+{
+    setObjectName(QStringLiteral("frmLoad"));
+    setWindowTitle(QStringLiteral("選擇載入日期"));
+    setFixedSize(twSize(3180, 2610 - 405));
+    auto* surface = new PaintedBackground(chooserGradient(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+
+    fle_ = new QListWidget(surface);
+    fle_->setObjectName(QStringLiteral("fle"));
+    fle_->setToolTip(QStringLiteral("雙擊後載入檔案"));
+    fle_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette lp = fle_->palette();
+    lp.setColor(QPalette::Base, QColor(192, 192, 255));
+    lp.setColor(QPalette::Text, Qt::black);
+    fle_->setPalette(lp);
+    fle_->setGeometry(twRect(60, 60, 1575, 2250 - 405));
+    const QDir report(toQString(folder_.report()), QStringLiteral("*.sco"), QDir::Name, QDir::Files);
+    fle_->addItems(report.entryList());
+
+    struct Caption {
+        int index;
+        const char16_t* text;
+        QColor captionColour, valueColour;
+    };
+    // Name, size and date from top to bottom.
+    const Caption captions[] = {
+        {1, u"檔案名稱", QColor(128, 128, 128), QColor(255, 0, 255)},
+        {0, u"檔案大小", QColor(192, 192, 192), QColor(255, 192, 128)},
+        {2, u"修改日期", Qt::black, Qt::black},
+    };
+    int top = 60;
+    for (const auto& c : captions) {
+        auto* caption = new QLabel(QString::fromUtf16(c.text), surface);
+        caption->setObjectName(QStringLiteral("Label1_%1").arg(c.index));
+        colour(caption, c.captionColour);
+        caption->setGeometry(twRect(1710, top, 1380, 255));
+        auto* value = new QLabel(surface);
+        value->setObjectName(QStringLiteral("labSize_%1").arg(c.index));
+        value->setFrameShape(QFrame::Box);
+        colour(value, c.valueColour);
+        value->setGeometry(twRect(1710, top + 270, 1380, 285));
+        labSize_[c.index] = value;
+        top += 660;
+    }
+
+    connect(fle_, &QListWidget::itemClicked, this, &frmLoad::showDetails);
+    connect(fle_, &QListWidget::currentItemChanged, this, &frmLoad::showDetails);
+    connect(fle_, &QListWidget::itemDoubleClicked, this, &frmLoad::pick);
+    // Enter on the list chooses, as a double-click does.
+    connect(fle_, &QListWidget::itemActivated, this, &frmLoad::pick);
+}
+
+QString frmLoad::choose()
+{
+    chosen_.clear();
+    exec();
+    return chosen_;
+}
+
+void frmLoad::showDetails()
+{
+    const QListWidgetItem* item = fle_->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    const QFileInfo info(toQString(folder_.reportFile(name)));
+    labSize_[1]->setText(name);
+    if (info.exists()) {
+        labSize_[0]->setText(QStringLiteral(" %1Bytes").arg(info.size()));
+        labSize_[2]->setText(QLocale::system().toString(info.lastModified(), QLocale::ShortFormat));
+    } else {
+        labSize_[0]->clear();
+        labSize_[2]->clear();
+    }
+}
+
+void frmLoad::pick()
+{
+    if (const QListWidgetItem* item = fle_->currentItem()) {
+        chosen_ = item->text();
+        accept();
+    }
+}
+
+} // namespace morrowby

@@ -1,0 +1,36 @@
+#pragma once
+// The day chooser: the day files of the report folder, with the name, size
+// and modification date of the one clicked. A double-click chooses.
+#include "tally/program_folder.h"
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QListWidget;
+
+namespace morrowby {
+
+class frmLoad : public QDialog {
+    Q_OBJECT
+public:
+    frmLoad(const ProgramFolder& folder, QWidget* parent = nullptr);
+
+    // Shows the chooser modally; the chosen file name, or empty when it was
+    // closed without a choice.
+    QString choose();
+
+    QListWidget* fle() const { return fle_; }
+    QLabel* labSize(int i) const { return labSize_.at(i); }
+
+private:
+    void showDetails();
+    void pick();
+
+    ProgramFolder folder_;
+    QListWidget* fle_ = nullptr;
+    std::array<QLabel*, 3> labSize_{};
+    QString chosen_;
+};
+
+} // namespace morrowby

@@ -1,0 +1,100 @@
+#pragma once
+// The tally window: ten rows of questions with "+" and "-", the toolbar, the
+// progress bar and the status bar. Every other window is opened from here.
+#include "app/app_context.h"
+#include "tally/program_folder.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QStatusBar;
+
+namespace morrowby {
+
+class PaintedBackground;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(AppContext& context, QWidget* parent = nullptr);
+
+    AppContext& context() { return ctx_; }
+
+    // Toolbar buttons Command1 .. Command10.
+    QToolButton* Command(int n) const { return commands_.at(n - 1); }
+    QLabel* labNum(int k) const { return labNum_.at(k); }
+    QLabel* labQues(int k) const { return labQues_.at(k); }
+    QLineEdit* txtCnt(int k) const { return txtCnt_.at(k); }
+    QPushButton* cmdAdd(int k) const { return cmdAdd_.at(k); }
+    QPushButton* cmdDel(int k) const { return cmdDel_.at(k); }
+    QProgressBar* pb() const { return pb_; }
+    QStatusBar* sb() const { return sb_; }
+    QString statusText() const; // panel 1
+    QMenu* mnuLoad() const { return mnuLoad_; }
+    QAction* mnuToday() const { return mnuToday_; }
+    QAction* mnuPast() const { return mnuPast_; }
+
+    // Colours the ten count boxes: 0 or empty dark blue, anything else red.
+    void ShowColor();
+    // The busy sign: the bar runs 0 to 100 once.
+    void Progress();
+
+    // The save of the day ("儲存"): false when it failed; the failure message
+    // has been shown then and the counts stay in memory.
+    bool saveDay();
+    // Offers the load menu at the mouse position (the click of "載入").
+    void offerLoad();
+    void loadToday();
+    void loadPast();
+
+    // The windows of the other subsystems, opened from the toolbar. Each is
+    // empty until the subsystem installs it; an empty one does nothing.
+    struct Openers {
+        std::function<void()> dailyLog; // Command7 "匯入Excel"
+        std::function<void()> topTen;   // Command6 "今日排行", after Progress
+        std::function<void()> ranking;  // Command8 "累積排行"
+        std::function<void()> format;   // Command10 "格式設定"
+        std::function<void()> toolbox;  // Command9 "老婆專用", after a good save
+    };
+    Openers openers;
+
+    // Shows the table from ViewPos in the ten rows.
+    void fillRows();
+
+private:
+    void buildToolbar(QWidget* surface);
+    void buildRows(QWidget* surface);
+    void buildStatusBar();
+    void count(int row, int step);
+    bool loadFile(const fs::path& path, const QString& dayFileName);
+    void showPage(int from);
+    void nextTen();
+    void previousTen();
+
+    AppContext& ctx_;
+    PaintedBackground* surface_ = nullptr;
+    std::array<QToolButton*, 10> commands_{};
+    std::array<QLabel*, 10> labNum_{};
+    std::array<QLabel*, 10> labQues_{};
+    std::array<QLineEdit*, 10> txtCnt_{};
+    std::array<QPushButton*, 10> cmdAdd_{};
+    std::array<QPushButton*, 10> cmdDel_{};
+    QProgressBar* pb_ = nullptr;
+    QStatusBar* sb_ = nullptr;
+    QLabel* panel1_ = nullptr;
+    QLabel* panelDate_ = nullptr;
+    QLabel* panelTime_ = nullptr;
+    QMenu* mnuLoad_ = nullptr;
+    QAction* mnuToday_ = nullptr;
+    QAction* mnuPast_ = nullptr;
+};
+
+} // namespace morrowby

@@ -1,0 +1,12 @@
+#include "question_table.h"
+
+namespace morrowby {
+
+QString editNumberText(const EditNumber& n)
+{
+    if (const auto* text = std::get_if<QString>(&n))
+        return *text;
+    return QString::number(std::get<int>(n));
+}
+
+} // namespace morrowby

@@ -1,0 +1,17 @@
+#include "start_notice.h"
+
+#include "tally/frmMain.h"
+
+namespace morrowby {
+
+std::unique_ptr<frmMain> Main(AppContext& context)
+{
+    if (!context.prompts.okCancel(StartNotice))
+        return nullptr;
+    auto main = std::make_unique<frmMain>(context);
+    main->show();
+    main->setWindowTitle(main->windowTitle() + u' ' + context.todayText());
+    return main;
+}
+
+} // namespace morrowby

@@ -1,0 +1,16 @@
+// Every test program runs its windows on the offscreen platform unless a
+// display is asked for, with the Ming font substitution of the program.
+#include "app/ui_units.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    morrowby::installFontSubstitution();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

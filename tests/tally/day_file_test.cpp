@@ -1,0 +1,161 @@
+#include "support/program_folder_fixture.h"
+#include "tally/date_text.h"
+#include "tally/day_file.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+namespace {
+
+QByteArray big5(const QString& s)
+{
+    QStringEncoder e("windows-950");
+    return e.encode(s);
+}
+
+} // namespace
+
+TEST(DayFile, ThreeQuestionsRoundTripByteForByte)
+{
+    TempProgramFolder dir;
+    const DayRecords records{{"1", true, "First", 0.0}, {"2", true, "Second", 4.0}, {"3", true, "Third", 1.0}};
+    ASSERT_FALSE(writeDayFile(dir.report("a.sco"), records));
+    EXPECT_EQ(readBytes(dir.report("a.sco")), QByteArray("\"1\",\"First\",0\r\n\"2\",\"Second\",4\r\n\"3\",\"Third\",1\r\n"));
+    auto back = readDayFile(dir.report("a.sco"));
+    ASSERT_TRUE(back) << back.error().toStdString();
+    ASSERT_EQ(back->size(), 3u);
+    EXPECT_EQ((*back)[1].number, "2");
+    EXPECT_EQ((*back)[1].text, "Second");
+    EXPECT_EQ((*back)[1].count, CountValue{4.0});
+}
+
+TEST(DayFile, ChineseTextsAreWrittenInBig5AndReadBack)
+{
+    TempProgramFolder dir;
+    const DayRecords records{{"1", true, "如何列印帳單, 收據?", 12.0}, {"2", true, "忘記密碼", CountValue{}}};
+    ASSERT_FALSE(writeDayFile(dir.report("b.sco"), records));
+    EXPECT_EQ(readBytes(dir.report("b.sco")),
+              big5("\"1\",\"如何列印帳單, 收據?\",12\r\n\"2\",\"忘記密碼\",\r\n"));
+    auto back = readDayFile(dir.report("b.sco"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)[0].text, "如何列印帳單, 收據?");
+    EXPECT_FALSE((*back)[1].count.has_value()) << "an empty count stays empty";
+}
+
+TEST(DayFile, FieldForms)
+{
+    struct Case {
+        const char* line;
+        QString number;
+        bool quoted;
+        QString text;
+        CountValue count;
+    } cases[] = {
+        {"12,\"Text\",3", "12", false, "Text", 3.0},
+        {"\"12\",\"Text\",3", "12", true, "Text", 3.0},
+        {"  \"7\" , \"A, B\" , 4.5  ", "7", true, "A, B", 4.5},
+        {"\"1\",\"x\",-2", "1", true, "x", -2.0},
+        {"\"1\",\"x\",", "1", true, "x", CountValue{}},
+        {"\"1\",plain text,0", "1", true, "plain text", 0.0},
+    };
+    for (const auto& c : cases) {
+        auto content = parseDayFile(QByteArray(c.line), "t.sco");
+        ASSERT_FALSE(content.problem) << c.line << ": " << content.problem->message.toStdString();
+        ASSERT_EQ(content.records.size(), 1u) << c.line;
+        const auto& r = content.records[0];
+        EXPECT_EQ(r.number, c.number) << c.line;
+        EXPECT_EQ(r.numberQuoted, c.quoted) << c.line;
+        EXPECT_EQ(r.text, c.text) << c.line;
+        EXPECT_EQ(r.count, c.count) << c.line;
+    }
+}
+
+TEST(DayFile, FractionalCountUsesPointWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    auto bytes = encodeDayFile({{"1", true, "x", 4.5}});
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, QByteArray("\"1\",\"x\",4.5\r\n"));
+}
+
+TEST(DayFile, EmptyFileAndFullTable)
+{
+    EXPECT_TRUE(parseDayFile(QByteArray(), "e.sco").records.empty());
+    EXPECT_FALSE(parseDayFile(QByteArray(), "e.sco").problem);
+    QByteArray full;
+    for (int i = 1; i <= 51; ++i)
+        full += "\"" + QByteArray::number(i) + "\",\"q\"," + QByteArray::number(i) + "\r\n";
+    auto content = parseDayFile(full, "f.sco");
+    ASSERT_FALSE(content.problem);
+    EXPECT_EQ(content.records.size(), 51u);
+    EXPECT_TRUE(parseDayFile(full + "\"52\",\"q\",1\r\n", "f.sco").problem) << "52 records do not fit";
+}
+
+TEST(DayFile, FaultsNameTheFileAndLine)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"\"1\",\"a\",1\r\n\r\n\"2\",\"b\",2\r\n", "第 2 行"},
+        {"\"1\",\"a\"\r\n", "第 1 行"},
+        {"\"1\",\"a\",x\r\n", "第 1 行"},
+        {"\"1\",\"a\",1\r\n\"2\",\"say \"hi\"\",2\r\n", "第 2 行"},
+        {"\"1\",\"a\",1,2\r\n", "第 1 行"},
+        {"\"1\",\"open,1\r\n", "第 1 行"},
+        {"\"1\",\"\xa1\x20\",1\r\n", "t.sco"},
+    };
+    for (const auto& c : cases) {
+        auto content = parseDayFile(c.bytes, "t.sco");
+        ASSERT_TRUE(content.problem) << c.bytes.toHex().toStdString() << " read as " << (content.records.empty() ? std::string() : content.records[0].text.toUtf8().toHex().toStdString());
+        EXPECT_TRUE(content.problem->message.contains("t.sco")) << content.problem->message.toStdString();
+        EXPECT_TRUE(content.problem->message.contains(QString::fromUtf8(c.says)))
+            << content.problem->message.toStdString();
+    }
+}
+
+TEST(DayFile, Utf8WithByteOrderMarkIsRead)
+{
+    auto content = parseDayFile(QByteArray("\xEF\xBB\xBF") + QString("\"1\",\"忘記密碼\",3\r\n").toUtf8(), "u.sco");
+    ASSERT_FALSE(content.problem);
+    EXPECT_EQ(content.records[0].text, "忘記密碼");
+}
+
+TEST(DayFile, TextsThatTheFormatCannotHoldAreRefused)
+{
+    for (const QString& text : {QString("say \"hi\""), QString("two\r\nlines"), QString("emoji 😀")}) {
+        auto bytes = encodeDayFile({{"1", true, text, 1.0}});
+        EXPECT_FALSE(bytes) << text.toStdString();
+    }
+}
+
+TEST(DayFile, KnownCountReadsOnlyThatManyRecords)
+{
+    const QByteArray bytes = "\"1\",\"a\",1\r\n\"2\",\"b\",2\r\n\"3\",\"c\",3\r\n";
+    auto two = parseDayFile(bytes, "k.sco", 2);
+    EXPECT_FALSE(two.problem);
+    EXPECT_EQ(two.records.size(), 2u);
+    auto five = parseDayFile(bytes, "k.sco", 5);
+    ASSERT_TRUE(five.problem);
+    EXPECT_EQ(five.records.size(), 3u) << "the records that are there";
+}
+
+TEST(DayFile, WriteFailureLeavesTheOldFile)
+{
+    TempProgramFolder dir;
+    dir.writeDayFile("old.sco", {1, 2, 3});
+    const QByteArray before = readBytes(dir.report("old.sco"));
+    EXPECT_TRUE(writeDayFile(dir.report("old.sco"), {{"1", true, "bad \"quote\"", 1.0}}));
+    EXPECT_TRUE(writeDayFile(dir.root() / "Missing" / "x.sco", numberedRecords(2)));
+    EXPECT_EQ(readBytes(dir.report("old.sco")), before);
+}
+
+TEST(DateText, MonthDayYearWithLeadingZeros)
+{
+    EXPECT_EQ(dateText(QDate(2000, 3, 10)), "03-10-2000");
+    EXPECT_EQ(dateText(QDate(1999, 10, 15)), "10-15-1999");
+}
