@@ -1,0 +1,46 @@
+#pragma once
+// What the workbook exports read from the ranking and report windows, as a
+// plain interface: the exports need no widget and are tested without one.
+#include "tally/question_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace morrowby {
+
+// The multi-day ranking window as its export sees it.
+class RankingView {
+public:
+    virtual ~RankingView() = default;
+    virtual QString rankCaption(int k) const = 0;  // Label1(k), "第一名" ... "第十名"
+    virtual QString questionText(int k) const = 0; // labQues(k) as shown
+    virtual QString countText(int k) const = 0;    // txtCnt(k) as it stands, typed text included
+    virtual QStringList selectedDays() const = 0;  // lstS lines 1 .. N: day file names
+    virtual int archiveCount() const = 0;          // entries of File1 (workbooks in Score)
+    virtual void refreshArchive() = 0;             // File1 read again
+    virtual void Progress() = 0;
+};
+
+// The per-day report window as its export sees it.
+class ReportView {
+public:
+    virtual ~ReportView() = default;
+    virtual int chosenFormat() const = 0;          // 0 for "格式一", 1 for "格式二"
+    virtual QStringList selectedDays() const = 0;  // lstS items 1 .. N: day file names
+    virtual const std::array<QString, TableCapacity>& FmtText() const = 0;
+    virtual int archiveCount() const = 0;          // entries of File1 (workbooks in Score1)
+    virtual void refreshArchive() = 0;             // File1 read again
+    virtual void Progress() = 0;
+};
+
+// The three entries of a window's "匯入Excle" menu; empty ones do nothing.
+template <class View>
+struct ExportEntries {
+    std::function<void(View&)> mnuNewSheet; // "(&A)使用新的工作表"
+    std::function<void(View&)> mnuOldSheet; // "(&S)使用上一次的工作表"
+    std::function<void(View&)> mnuNewBook;  // "(&Q)匯出報表.新增至新的活頁簿"
+};
+
+} // namespace morrowby
