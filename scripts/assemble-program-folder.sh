@@ -4,5 +4,9 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../installation" && pwd)
 dest=$1
-mkdir -p "$dest"
-cp -R -n "$src"/. "$dest"/
+mkdir -p "$dest"/{Report,Output,Score,Score1,Temp}
+(cd "$src" && find . -type f ! -name README.md -print0) |
+  while IFS= read -r -d '' f; do
+    mkdir -p "$dest/$(dirname "$f")"
+    cp -n "$src/$f" "$dest/$f"
+  done

@@ -30,7 +30,7 @@ namespace {
 constexpr int RowTop = 1320;     // top of row 0
 constexpr int RowPitch = 480;    // rows are 480 twips apart
 constexpr int RowHeight = 375;
-constexpr int AddLeft = 120, DelLeft = 540, NumLeft = 960, NumWidth = 615;
+constexpr int AddLeft = 60, DelLeft = 480, NumLeft = 900, NumWidth = 675;
 constexpr int QuesLeft = 1620, QuesWidth = 5805, CntLeft = 7500, CntWidth = 1095;
 constexpr int HeadingTop = 960, HeadingHeight = 300;
 
@@ -97,7 +97,8 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     connect(mnuToday_, &QAction::triggered, this, &frmMain::loadToday);
     connect(mnuPast_, &QAction::triggered, this, &frmMain::loadPast);
 
-    resize(twSize(8820, 6480 - 405)); // the design size less the caption bar
+    // The design width; tall enough for the tenth row and the status bar.
+    resize(tw(8820), tw(RowTop + 9 * RowPitch + RowHeight + 90) + sb_->sizeHint().height());
     ShowColor();
 }
 
@@ -173,7 +174,7 @@ void frmMain::buildRows(QWidget* surface)
         Qt::Alignment align;
     };
     const Heading headings[] = {
-        {"Label1", u"增加或減少", AddLeft, DelLeft + RowHeight - AddLeft, Qt::AlignLeft},
+        {"Label1", u"增加或減少", AddLeft, NumLeft - AddLeft - 15, Qt::AlignHCenter},
         {"Label2", u"題號", NumLeft, NumWidth, Qt::AlignHCenter},
         {"Label3", u"問題形容", QuesLeft, QuesWidth, Qt::AlignHCenter},
         {"Label4", u"次數", CntLeft, CntWidth, Qt::AlignHCenter},
@@ -181,7 +182,7 @@ void frmMain::buildRows(QWidget* surface)
     for (const auto& h : headings) {
         auto* l = borderedLabel(surface, QString::fromLatin1(h.name), QString::fromUtf16(h.caption));
         l->setAlignment(h.align | Qt::AlignVCenter);
-        l->setFont(mingFont(9));
+        l->setFont(mingFont(h.name == QByteArrayView("Label1") ? 8.25 : 9));
         setTextColour(l, headingColour);
         l->setGeometry(twRect(h.left, HeadingTop, h.width, HeadingHeight));
     }
@@ -191,6 +192,7 @@ void frmMain::buildRows(QWidget* surface)
         const int top = RowTop + k * RowPitch;
         auto* add = new QPushButton(QStringLiteral("+"), surface);
         add->setObjectName(QStringLiteral("cmdAdd_%1").arg(k));
+        add->setFont(mingFont(11.25, true));
         add->setGeometry(twRect(AddLeft, top, RowHeight, RowHeight));
         auto* del = new QPushButton(QStringLiteral("-"), surface);
         del->setObjectName(QStringLiteral("cmdDel_%1").arg(k));
