@@ -1,0 +1,104 @@
+#pragma once
+// The few spreadsheet operations that the workbook exports use, as a small
+// interface: an office application with its open workbooks, the sheets of
+// the active workbook, and ranges addressed A1-style. One implementation
+// drives LibreOffice Calc; an in-memory one serves the unit tests.
+//
+// Every operation that fails throws SpreadsheetError; the exports catch it
+// step by step.
+#include "tally/program_folder.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
+namespace morrowby {
+
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString& message);
+    // The reason in the interface's language, for a message box.
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// What a cell holds: nothing, a text or a number. Writing the empty text
+// empties the cell, so reading it back gives nothing.
+using CellValue = std::variant<std::monostate, QString, double>;
+
+// A cell or a block of cells ("B1", "A1:C50").
+class Range {
+public:
+    virtual ~Range() = default;
+    // Every cell of the range takes the value. Texts stay texts, also when
+    // they begin with "="; they are never taken as formulas.
+    virtual void setValue(const CellValue& value) = 0;
+    void setValue(const QString& text) { setValue(CellValue{text}); }
+    void setValue(const char* utf8) { setValue(CellValue{QString::fromUtf8(utf8)}); }
+    void setValue(double number) { setValue(CellValue{number}); }
+    void setValue(int number) { setValue(CellValue{double(number)}); }
+    // The content of the range's first cell.
+    virtual CellValue value() const = 0;
+    // Indexes into the default 56-colour palette (1 black, 2 white, ...).
+    virtual void setFontColorIndex(int index) = 0;
+    virtual void setInteriorColorIndex(int index) = 0;
+    virtual void setBold(bool bold) = 0;
+};
+
+class Worksheet {
+public:
+    virtual ~Worksheet() = default;
+    virtual QString name() const = 0;
+    virtual void setName(const QString& name) = 0;
+    // Makes it the active sheet of its workbook.
+    virtual void activate() = 0;
+    virtual std::unique_ptr<Range> range(const QString& address) = 0;
+    // Width of a column ("A", "B", ...) in characters of the standard font,
+    // as a spreadsheet's column width is given.
+    virtual void setColumnWidth(const QString& column, double characters) = 0;
+};
+
+// One running office. Workbooks are numbered from 1 in the order they were
+// opened; the last one opened is the active workbook. Sheet operations work
+// on the active workbook.
+class Application {
+public:
+    virtual ~Application() = default;
+
+    // Shown on screen while the export runs.
+    virtual void setVisible(bool visible) = 0;
+
+    // Opens the file (full path) as the active workbook.
+    virtual void openWorkbook(const fs::path& path) = 0;
+    virtual int workbookCount() const = 0;
+    // Writes workbook `index` (from 1) as an Excel 97-2003 file at the full
+    // path, replacing a file of that name only once the new one is complete.
+    virtual void saveWorkbookAs(int index, const fs::path& path) = 0;
+    // Closes every open workbook without saving.
+    virtual void closeAll() = 0;
+    // Ends the office. Later calls throw; the destructor quits as well.
+    virtual void quit() = 0;
+
+    // Sheets of the active workbook, numbered from 1.
+    virtual int sheetCount() = 0;
+    virtual QString sheetName(int index) = 0;
+    // A worksheet by name (compared without regard to case, as sheet names
+    // are) or by number from 1.
+    virtual std::unique_ptr<Worksheet> worksheet(const QString& name) = 0;
+    virtual std::unique_ptr<Worksheet> worksheet(int index) = 0;
+    virtual std::unique_ptr<Worksheet> activeSheet() = 0;
+    // A new worksheet before the active sheet, made the active sheet.
+    virtual std::unique_ptr<Worksheet> addWorksheet() = 0;
+    // A range of the active sheet.
+    virtual std::unique_ptr<Range> range(const QString& address) = 0;
+};
+
+// Starts an office of its own for one export; throws SpreadsheetError with
+// a message that says what is missing when it cannot.
+using ApplicationFactory = std::function<std::unique_ptr<Application>()>;
+
+} // namespace morrowby
