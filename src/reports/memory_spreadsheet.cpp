@@ -271,6 +271,17 @@ public:
         book->active = book->sheets[std::size_t(active - 1)];
         books_.push_back(std::move(book));
     }
+    void newWorkbook(int sheets) override
+    {
+        call(QStringLiteral("Workbooks.Add"), QString::number(sheets));
+        if (sheets < 1)
+            throw SpreadsheetError(QStringLiteral("活頁簿至少要有一個工作表"));
+        auto book = std::make_shared<OpenBook>();
+        for (int i = 1; i <= sheets; ++i)
+            book->sheets.push_back(std::make_shared<MemorySheet>(MemorySheet{QStringLiteral("Sheet%1").arg(i), {}, {}}));
+        book->active = book->sheets.front();
+        books_.push_back(std::move(book));
+    }
     int workbookCount() const override { return int(books_.size()); }
 
     void saveWorkbookAs(int index, const fs::path& path) override

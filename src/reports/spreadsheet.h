@@ -74,6 +74,9 @@ public:
 
     // Opens the file (full path) as the active workbook.
     virtual void openWorkbook(const fs::path& path) = 0;
+    // Starts a new workbook of empty sheets "Sheet1" ... "Sheet<n>" as the
+    // active workbook, its first sheet active (Workbooks.Add).
+    virtual void newWorkbook(int sheets) = 0;
     virtual int workbookCount() const = 0;
     // Writes workbook `index` (from 1) as an Excel 97-2003 file at the full
     // path, replacing a file of that name only once the new one is complete.

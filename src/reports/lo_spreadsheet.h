@@ -1,0 +1,30 @@
+#pragma once
+// The spreadsheet layer over LibreOffice Calc. Every application is an office
+// of its own: soffice started with a private, temporary user profile and a
+// pipe of its own, so an office that the user has open is never touched, and
+// ended when the application quits or is destroyed, so no office outlives
+// its export. Documents are shown (not hidden): only a shown document keeps
+// and restores its active sheet.
+#include "spreadsheet.h"
+
+namespace morrowby {
+
+struct LibreOfficeOptions {
+    // The office program; empty: the environment variable MORROWBY_SOFFICE,
+    // then soffice or libreoffice on PATH, then the usual install folder.
+    QString soffice;
+    int startTimeoutMs = 60000; // until the office answers on its pipe
+    int quitTimeoutMs = 10000;  // until it is killed after being asked to end
+};
+
+// The office program that would be started; empty when there is none.
+QString findSoffice(const LibreOfficeOptions& options = {});
+
+// Starts one office; throws SpreadsheetError when it is missing or does not
+// answer in time.
+std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options = {});
+
+// The factory that the exports receive.
+ApplicationFactory libreOfficeFactory(LibreOfficeOptions options = {});
+
+} // namespace morrowby
