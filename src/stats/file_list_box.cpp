@@ -1,0 +1,54 @@
+#include "file_list_box.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QSet>
+
+namespace morrowby {
+
+FileListBox::FileListBox(const QString& pattern, QWidget* parent) : QListWidget(parent), pattern_(pattern) {}
+
+void FileListBox::setFolder(const fs::path& folder)
+{
+    folder_ = folder;
+    refresh();
+}
+
+void FileListBox::refresh()
+{
+    const QDir dir(toQString(folder_), pattern_, QDir::Name, QDir::Files);
+    const QStringList now = folder_.empty() ? QStringList{} : dir.entryList();
+    if (now == names())
+        return;
+    const QStringList selected = selectedNames();
+    const QSet<QString> keep(selected.begin(), selected.end());
+    clear();
+    addItems(now);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSelected(keep.contains(item(i)->text()));
+}
+
+QStringList FileListBox::names() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+QStringList FileListBox::selectedNames() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            out << item(i)->text();
+    return out;
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    emit mouseReleased(event->button());
+}
+
+} // namespace morrowby

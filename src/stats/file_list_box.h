@@ -1,0 +1,35 @@
+#pragma once
+// A file list box: the files of one folder that match a pattern, sorted by
+// name, and the mouse button of every release (the right button offers a
+// popup menu).
+#include "tally/program_folder.h"
+
+#include <QListWidget>
+
+namespace morrowby {
+
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    FileListBox(const QString& pattern, QWidget* parent = nullptr);
+
+    // Points the list at a folder and lists it again.
+    void setFolder(const fs::path& folder);
+    // Lists the folder again; names still there stay selected, and an
+    // unchanged folder leaves the list untouched.
+    void refresh();
+    QStringList names() const;
+    QStringList selectedNames() const; // in list order
+
+signals:
+    void mouseReleased(Qt::MouseButton button);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString pattern_;
+    fs::path folder_;
+};
+
+} // namespace morrowby

@@ -1,0 +1,221 @@
+#include "frm10Score.h"
+
+#include "app/ui_units.h"
+#include "stats/day_selection.h"
+#include "stats/listed_days.h"
+#include "stats/rank_captions.h"
+#include "stats/ranking.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace morrowby {
+
+namespace {
+
+// Layout in twips.
+constexpr int ClientWidth = 5580, ClientHeight = 5355;
+constexpr int RowTop = 120, RowPitch = 240, RowHeight = 225;
+constexpr int RankLeft = 360, RankWidth = 645;
+constexpr int QuesLeft = 1200, QuesWidth = 3120;
+constexpr int CntLeft = 4560, CntWidth = 600;
+constexpr int ButtonTop = 4155, ButtonHeight = 855;
+
+Gradient rankingGradient()
+{
+    return linesFromBottom([](int c) {
+        return QColor(colourComponent(c / 3.0), colourComponent(c / 2.0), colourComponent(c / 3.0));
+    });
+}
+
+void textColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+frm10Score::frm10Score(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ctx_(context)
+{
+    setObjectName(QStringLiteral("frm10Score"));
+    setWindowTitle(QStringLiteral("十日十大排行"));
+    setFixedSize(twSize(ClientWidth, ClientHeight));
+    auto* surface = new PaintedBackground(rankingGradient(), this);
+    surface->setObjectName(QStringLiteral("background"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+
+    for (int k = 0; k < 10; ++k) {
+        const int top = RowTop + k * RowPitch;
+        auto* rank = borderedLabel(surface, QStringLiteral("Label1_%1").arg(k), morrowby::rankCaption(k));
+        textColour(rank, Qt::black);
+        rank->setAlignment(Qt::AlignCenter);
+        rank->setFont(mingFont(9));
+        rank->setGeometry(twRect(RankLeft, top, RankWidth, RowHeight));
+        auto* ques = borderedLabel(surface, QStringLiteral("labQues_%1").arg(k));
+        ques->setFont(mingFont(9));
+        ques->setGeometry(twRect(QuesLeft, top, QuesWidth, RowHeight));
+        auto* cnt = new QLineEdit(surface);
+        cnt->setObjectName(QStringLiteral("txtCnt_%1").arg(k));
+        cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cnt->setFont(mingFont(8.25, true));
+        cnt->setTextMargins(0, 0, 0, 0);
+        cnt->setGeometry(twRect(CntLeft, top, CntWidth, RowHeight));
+        label1_[k] = rank;
+        labQues_[k] = ques;
+        txtCnt_[k] = cnt;
+    }
+
+    label2_ = borderedLabel(surface, QStringLiteral("Label2"), QStringLiteral("選出你想要統計的日期"));
+    label2_->setFont(mingFont(9));
+    label2_->setGeometry(twRect(120, 2640, 2055, 300));
+    selection_ = new DaySelection(surface, this);
+    selection_->fleFile()->setGeometry(twRect(120, 3000, 2055, 2250));
+    selection_->lstS()->setGeometry(twRect(2280, 2640, 3255, 1320));
+
+    cmdCul_ = pictureButton(surface, QStringLiteral("cmdCul"), QStringLiteral("開始計算"), QStyle::SP_MediaPlay);
+    cmdCul_->setGeometry(twRect(2280, ButtonTop, 1215, ButtonHeight));
+    cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
+                              QStyle::SP_FileDialogDetailedView);
+    cmdExcle_->setGeometry(twRect(3600, ButtonTop, 1215, ButtonHeight));
+    cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
+    cmdQuit_->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
+
+    pb_ = progressStrip(surface);
+    pb_->setGeometry(twRect(2280, 5160, 3255, 135));
+
+    // Only its count and its refresh matter: the workbook export names the
+    // next archived ranking by the number of workbooks in Score.
+    file1_ = new FileListBox(QStringLiteral("*.xls"), surface);
+    file1_->setObjectName(QStringLiteral("File1"));
+    file1_->hide();
+
+    excel_ = buildExcelMenu(this);
+    connect(cmdCul_, &QToolButton::clicked, this, &frm10Score::compute);
+    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
+    connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
+    connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] {
+        if (exports.mnuNewSheet)
+            exports.mnuNewSheet(*this);
+    });
+    connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] {
+        if (exports.mnuOldSheet)
+            exports.mnuOldSheet(*this);
+    });
+    connect(excel_.mnuNewBook, &QAction::triggered, this, [this] {
+        if (exports.mnuNewBook)
+            exports.mnuNewBook(*this);
+    });
+
+    refreshLists();
+}
+
+FileListBox* frm10Score::fleFile() const
+{
+    return selection_->fleFile();
+}
+
+QListWidget* frm10Score::lstS() const
+{
+    return selection_->lstS();
+}
+
+QMenu* frm10Score::mnuSel() const
+{
+    return selection_->mnuSel();
+}
+
+QAction* frm10Score::mnuAdd() const
+{
+    return selection_->mnuAdd();
+}
+
+void frm10Score::showEvent(QShowEvent* event)
+{
+    refreshLists();
+    QDialog::showEvent(event);
+}
+
+void frm10Score::changeEvent(QEvent* event)
+{
+    // Every activation points the lists at their folders again, so day files
+    // saved meanwhile appear.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshLists();
+    QDialog::changeEvent(event);
+}
+
+void frm10Score::refreshLists()
+{
+    selection_->fleFile()->setFolder(ctx_.folder.report());
+    file1_->setFolder(ctx_.folder.score());
+}
+
+void frm10Score::compute()
+{
+    const QStringList days = selection_->days();
+    if (days.isEmpty()) {
+        selection_->showNothingChosen();
+        return;
+    }
+    const SummedRanking ranking = rankListedDays(ctx_.folder, days, ctx_.table.QuesCount);
+    Progress();
+    for (int k = 0; k < RankRows; ++k) {
+        labQues_[k]->setText(ranking.top[k].text);
+        txtCnt_[k]->setText(ranking.top[k].count);
+    }
+    const QString unread = unreadDaysMessage(ranking.problems, QStringLiteral("沒有計入排行"));
+    if (!unread.isEmpty())
+        ctx_.prompts.message(unread);
+}
+
+QString frm10Score::rankCaption(int k) const
+{
+    return label1_.at(k)->text();
+}
+
+QString frm10Score::questionText(int k) const
+{
+    return labQues_.at(k)->text();
+}
+
+QString frm10Score::countText(int k) const
+{
+    return txtCnt_.at(k)->text();
+}
+
+QStringList frm10Score::selectedDays() const
+{
+    return selection_->days();
+}
+
+int frm10Score::archiveCount() const
+{
+    return file1_->count();
+}
+
+void frm10Score::refreshArchive()
+{
+    file1_->setFolder(ctx_.folder.score());
+}
+
+void frm10Score::Progress()
+{
+    runProgressTwice(pb_);
+}
+
+} // namespace morrowby

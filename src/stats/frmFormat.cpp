@@ -1,0 +1,194 @@
+#include "frmFormat.h"
+
+#include "app/ui_units.h"
+#include "stats/day_selection.h"
+#include "stats/listed_days.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace morrowby {
+
+namespace {
+
+// Layout in twips: formats and preview at the top, the file list on the
+// left, the selection list and the buttons on the right, the bar at the foot.
+constexpr int ClientWidth = 6000, ClientHeight = 5175;
+constexpr int ButtonTop = 4200, ButtonWidth = 1035, ButtonHeight = 735;
+
+Gradient reportGradient()
+{
+    return linesFromBottom([](int c) {
+        return QColor(colourComponent(c / 2.0), colourComponent(c / 3.0), colourComponent(c / 4.0));
+    });
+}
+
+const QString FormatTip = QStringLiteral("日期為X軸,問題為Y軸");
+
+} // namespace
+
+frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ctx_(context), fmtText_(FmtText)
+{
+    setObjectName(QStringLiteral("frmFormat"));
+    setWindowTitle(QStringLiteral("匯出報表格式"));
+    setFixedSize(twSize(ClientWidth, ClientHeight));
+    auto* surface = new PaintedBackground(reportGradient(), this);
+    surface->setObjectName(QStringLiteral("background"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+
+    frame1_ = new QGroupBox(surface);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setGeometry(twRect(120, 120, 2400, 1200));
+    const QString captions[] = {QStringLiteral("格式一"), QStringLiteral("格式二")};
+    for (int i = 0; i < 2; ++i) {
+        auto* opt = new QRadioButton(captions[i], frame1_);
+        opt->setObjectName(QStringLiteral("optFormat_%1").arg(i));
+        opt->setToolTip(FormatTip);
+        opt->setFont(mingFont(9));
+        opt->setGeometry(twRect(240, 240 + 420 * i, 1920, 330));
+        connect(opt, &QRadioButton::clicked, this, [this, i] { chooseFormat(i); });
+        optFormat_[i] = opt;
+    }
+    optFormat_[0]->setChecked(true);
+
+    image1_ = new QLabel(surface);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setToolTip(QStringLiteral("輸出預覽"));
+    image1_->setFrameShape(QFrame::Box);
+    image1_->setScaledContents(true);
+    image1_->setGeometry(twRect(2640, 120, 3240, 2160));
+
+    selection_ = new DaySelection(surface, this);
+    selection_->fleFile()->setGeometry(twRect(120, 1440, 2400, 3495));
+    selection_->lstS()->setGeometry(twRect(2640, 2400, 3240, 1680));
+
+    cmdCul_ = pictureButton(surface, QStringLiteral("cmdCul"), QStringLiteral("開始計算"), QStyle::SP_MediaPlay);
+    cmdCul_->setGeometry(twRect(2640, ButtonTop, ButtonWidth, ButtonHeight));
+    cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
+                              QStyle::SP_FileDialogDetailedView);
+    cmdExcle_->setGeometry(twRect(3742, ButtonTop, ButtonWidth, ButtonHeight));
+    cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
+    cmdQuit_->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
+
+    pb_ = progressStrip(surface);
+    pb_->setGeometry(twRect(0, ClientHeight - 135, ClientWidth, 135));
+
+    // Only its count and its refresh matter: the report export names the
+    // next archived report by the number of workbooks in Score1.
+    file1_ = new FileListBox(QStringLiteral("*.xls"), surface);
+    file1_->setObjectName(QStringLiteral("File1"));
+    file1_->hide();
+
+    excel_ = buildExcelMenu(this);
+    connect(cmdCul_, &QToolButton::clicked, this, &frmFormat::compute);
+    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
+    connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
+    connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] {
+        if (exports.mnuNewSheet)
+            exports.mnuNewSheet(*this);
+    });
+    connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] {
+        if (exports.mnuOldSheet)
+            exports.mnuOldSheet(*this);
+    });
+    connect(excel_.mnuNewBook, &QAction::triggered, this, [this] {
+        if (exports.mnuNewBook)
+            exports.mnuNewBook(*this);
+    });
+
+    selection_->fleFile()->setFolder(ctx_.folder.report());
+    file1_->setFolder(ctx_.folder.score1());
+    showPreview(QStringLiteral("preV00.jpg"));
+}
+
+FileListBox* frmFormat::fleFile() const
+{
+    return selection_->fleFile();
+}
+
+QListWidget* frmFormat::lstS() const
+{
+    return selection_->lstS();
+}
+
+QMenu* frmFormat::mnuSel() const
+{
+    return selection_->mnuSel();
+}
+
+QAction* frmFormat::mnuAdd() const
+{
+    return selection_->mnuAdd();
+}
+
+void frmFormat::chooseFormat(int index)
+{
+    // Format two can be previewed, but neither computed nor exported.
+    const bool workable = index == 0;
+    cmdCul_->setEnabled(workable);
+    cmdExcle_->setEnabled(workable);
+    showPreview(workable ? QStringLiteral("preV00.jpg") : QStringLiteral("preV01.jpg"));
+}
+
+void frmFormat::showPreview(const QString& name)
+{
+    // A missing picture leaves the box empty; the window works without it.
+    previewName_ = name;
+    image1_->setPixmap(QPixmap(toQString(ctx_.folder.file(name))));
+}
+
+void frmFormat::compute()
+{
+    const QStringList days = selection_->days();
+    if (days.isEmpty()) {
+        selection_->showNothingChosen();
+        return;
+    }
+    const QStringList problems = readReportTexts(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
+    Progress();
+    ctx_.prompts.beep();
+    const QString unread = unreadDaysMessage(problems, QStringLiteral("沒有從這些檔案取得問題文字"));
+    if (!unread.isEmpty())
+        ctx_.prompts.message(unread);
+}
+
+int frmFormat::chosenFormat() const
+{
+    return optFormat_[1]->isChecked() ? 1 : 0;
+}
+
+QStringList frmFormat::selectedDays() const
+{
+    return selection_->days();
+}
+
+int frmFormat::archiveCount() const
+{
+    return file1_->count();
+}
+
+void frmFormat::refreshArchive()
+{
+    file1_->setFolder(ctx_.folder.score1());
+}
+
+void frmFormat::Progress()
+{
+    runProgressTwice(pb_);
+}
+
+} // namespace morrowby

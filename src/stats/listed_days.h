@@ -1,0 +1,27 @@
+#pragma once
+// Reading the day files that a selection list names. A file that cannot be
+// opened, cannot be read or is too short is left out and reported by name;
+// the others are still read.
+#include "tally/day_file.h"
+#include "tally/program_folder.h"
+#include "tally/result.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace morrowby {
+
+// The path of a listed name in the report folder; a name that is not a plain
+// file name (a folder part, "..") is refused, so a list never reaches outside.
+Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name);
+
+// Reads the first `questions` records of each listed file in list order and
+// hands the complete ones to `use`. Gives one message per file left out.
+QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
+                           const std::function<void(const DayRecords&)>& use);
+
+// The one message after a computation that names every file left out; empty
+// when every file was read.
+QString unreadDaysMessage(const QStringList& problems, const QString& consequence);
+
+} // namespace morrowby

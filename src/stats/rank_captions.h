@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+namespace morrowby {
+
+// The rank captions "第一名" ... "第十名" of rows 0 .. 9.
+QString rankCaption(int k);
+
+} // namespace morrowby

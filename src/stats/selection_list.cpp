@@ -1,0 +1,17 @@
+#include "selection_list.h"
+
+namespace morrowby {
+
+QStringList selectionLines(const QStringList& chosenNames)
+{
+    QStringList lines{SelectionHeader + QStringLiteral(" %1").arg(chosenNames.size()) + QStringLiteral(" 筆")};
+    lines += chosenNames;
+    return lines;
+}
+
+QStringList listedDays(const QStringList& lines)
+{
+    return lines.size() < 2 ? QStringList{} : lines.mid(1);
+}
+
+} // namespace morrowby

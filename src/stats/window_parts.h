@@ -1,0 +1,41 @@
+#pragma once
+// Small pieces that the statistics windows build alike.
+#include "app/painted_background.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+
+namespace morrowby {
+
+QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text = {});
+
+// A button with a picture above its caption.
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, int pixmap);
+
+// The hidden progress bar `pb`.
+QProgressBar* progressStrip(QWidget* parent);
+// The busy sign of the statistics windows: 1 to 100, twice, then hidden.
+void runProgressTwice(QProgressBar* pb);
+
+// The "匯入Excle" popup: mnuExcel with its three entries.
+struct ExcelMenu {
+    QMenu* mnuExcel = nullptr;
+    QAction* mnuNewSheet = nullptr;
+    QAction* mnuOldSheet = nullptr;
+    QAction* mnuNewBook = nullptr;
+};
+ExcelMenu buildExcelMenu(QWidget* parent);
+
+// 600 horizontal lines drawn upwards from y = 600 to y = 1 in the 800 x 600
+// scale; the colour of each is a formula of a counter c that starts at 0 on
+// the bottom line.
+Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf);
+
+} // namespace morrowby
