@@ -159,3 +159,18 @@ TEST(DateText, MonthDayYearWithLeadingZeros)
     EXPECT_EQ(dateText(QDate(2000, 3, 10)), "03-10-2000");
     EXPECT_EQ(dateText(QDate(1999, 10, 15)), "10-15-1999");
 }
+
+TEST(DayFile, SuppliedTemplateReadsAsThirtyFiveQuestions)
+{
+    auto records = readDayFile(fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report" / "sample.tx_");
+    ASSERT_TRUE(records) << records.error().toStdString();
+    ASSERT_EQ(records->size(), 35u);
+    for (size_t i = 0; i < records->size(); ++i) {
+        EXPECT_EQ((*records)[i].number, QString::number(i + 1));
+        EXPECT_FALSE(checkQuestionText((*records)[i].text));
+    }
+    // Written back it gives the same bytes: the template is in the day file format.
+    auto bytes = encodeDayFile(*records);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, readBytes(fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report" / "sample.tx_"));
+}
