@@ -25,10 +25,22 @@ Failure writeFileAtomically(const fs::path& target, const QByteArray& bytes)
             return Error{QStringLiteral("檔案 %1 是唯讀的，無法寫入。").arg(name(target))};
     }
     QSaveFile file(name(target));
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every byte reaches the new file inside write() and
+    // a short write shows here: QSaveFile::commit ignores a failed flush of
+    // its buffer and would rename a cut-off file (on a full disk, an empty
+    // one) over the old file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Error{QStringLiteral("無法建立檔案 %1：%2").arg(name(target), file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size() || file.error() != QFileDevice::NoError) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                 : QStringLiteral("只寫入了一部分");
         file.cancelWriting();
         return Error{QStringLiteral("無法寫入檔案 %1（磁碟可能已滿）：%2").arg(name(target), why)};
     }

@@ -1,0 +1,44 @@
+// A write cut off at any byte by a file-size limit leaves the old file as it
+// was and no new file beside it; a limit the bytes fit under lets it through.
+#include "fault_fixture.h"
+#include "tally/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+TEST(AtomicFileFaults, CutOffAtAnyByteLeavesTheOldFile)
+{
+    TempProgramFolder dir;
+    const fs::path target = dir.report("10-15-1999.sco");
+    dir.writeDayFile("10-15-1999.sco", {1, 2, 3});
+    const FileSnapshot before = snapshot(dir.root());
+    const QByteArray bytes(5000, 'n');
+    for (const rlim_t limit : {rlim_t(0), rlim_t(1), rlim_t(4096), rlim_t(4999), rlim_t(5000)}) {
+        SCOPED_TRACE(limit);
+        const auto seen = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit l{};
+            getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = limit;
+            if (setrlimit(RLIMIT_FSIZE, &l) != 0)
+                return QByteArray("no limit");
+            const Failure failed = writeFileAtomically(target, bytes);
+            return failed ? failed->message.toUtf8() : QByteArray("written");
+        });
+        ASSERT_TRUE(seen);
+        if (*seen == "no limit")
+            GTEST_SKIP() << "cannot set a file-size limit here";
+        if (limit >= rlim_t(bytes.size())) {
+            EXPECT_EQ(*seen, "written");
+            EXPECT_EQ(readBytes(target), bytes);
+        } else {
+            EXPECT_TRUE(QString::fromUtf8(*seen).contains("磁碟可能已滿")) << seen->toStdString();
+            EXPECT_EQ(snapshot(dir.root()), before) << "the old file, and nothing beside it";
+        }
+    }
+}
