@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include "stats/install_statistics.h"
+#include "reports/daily_log_command.h"
 #include "tally/frmMain.h"
 
 namespace morrowby {
@@ -11,6 +12,8 @@ void wireWindows(frmMain& main)
     // "今日排行", "累積排行" and "格式設定"; the workbook exports reach their
     // windows through the hooks (StatisticsHooks) to fill in `exports`.
     installStatistics(main);
+    // "匯入Excel": the daily log workbook, through an office of its own.
+    main.openers.dailyLog = [&main] { runDailyLog(main.context()); };
 }
 
 } // namespace morrowby

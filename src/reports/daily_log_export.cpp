@@ -1,0 +1,245 @@
+#include "daily_log_export.h"
+
+#include "tally/count_value.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace morrowby {
+
+namespace {
+
+// One step of the export: a failure is dropped and the export goes on.
+template <class F>
+bool attempt(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+class DailyLogRun {
+public:
+    DailyLogRun(const QuestionTable& table, const ProgramFolder& folder, const QString& today, Prompts& prompts)
+        : table_(table), folder_(folder), today_(today), prompts_(prompts)
+    {
+    }
+
+    DailyLogOutcome run(const ApplicationFactory& startOffice)
+    {
+        try {
+            app_ = startOffice();
+        } catch (const std::exception& e) {
+            prompts_.message(QStringLiteral("無法啟動試算表程式（LibreOffice Calc），每日紀錄沒有寫入。\n%1")
+                                 .arg(reason(e)));
+            return outcome_;
+        }
+        attempt([&] { app_->setVisible(true); });
+
+        const fs::path log = folder_.reportFile(DailyLogFileName);
+        try {
+            app_->openWorkbook(log);
+        } catch (const std::exception& e) {
+            return stop(QStringLiteral("無法開啟每日紀錄活頁簿 %1，沒有寫入任何資料。\n%2").arg(toQString(log), reason(e)));
+        }
+
+        const int found = todaysSheet();
+        if (found < 0)
+            return stop(QStringLiteral("無法讀取每日紀錄活頁簿 %1 的工作表，沒有寫入任何資料。").arg(toQString(log)));
+
+        // Each test reads the sheet count again, in the order of the cases.
+        if (found != 0 && countIs([](int n) { return n < DaysPerLog; }))
+            update(DailyLogCase::Update);
+        else if (found == 0 && countIs([](int n) { return n < DaysPerLog; }))
+            add();
+        else if (found == 0 && countIs([](int n) { return n >= DaysPerLog; })) {
+            if (!archive())
+                return outcome_;
+        } else if (found != 0 && countIs([](int n) { return n >= DaysPerLog; }))
+            // Today's sheet in a full log: the day that filled the log is
+            // exported again, which is ordinary use.
+            update(DailyLogCase::UpdateFull);
+        else
+            return stop(QStringLiteral("無法讀取每日紀錄活頁簿 %1 的工作表，沒有寫入任何資料。").arg(toQString(log)));
+
+        finish(log);
+        return outcome_;
+    }
+
+private:
+    static QString reason(const std::exception& e)
+    {
+        if (const auto* s = dynamic_cast<const SpreadsheetError*>(&e))
+            return s->message();
+        return QString::fromLocal8Bit(e.what());
+    }
+
+    // The index (from 1) of the last sheet named with today's date text, 0
+    // for none, -1 when the sheets cannot be counted.
+    int todaysSheet()
+    {
+        int count = 0;
+        if (!attempt([&] { count = app_->sheetCount(); }))
+            return -1;
+        int found = 0;
+        for (int i = 1; i <= count; ++i)
+            attempt([&] {
+                if (app_->sheetName(i) == today_)
+                    found = i;
+            });
+        return found;
+    }
+
+    template <class Test>
+    bool countIs(Test test)
+    {
+        std::optional<int> n;
+        attempt([&] { n = app_->sheetCount(); });
+        return n && test(*n);
+    }
+
+    void update(DailyLogCase which)
+    {
+        outcome_.taken = which;
+        attempt([&] { app_->worksheet(today_)->activate(); });
+        attempt([&] { app_->range(QStringLiteral("A1:C50"))->setValue(QString()); });
+        writeDaySheet();
+    }
+
+    void add()
+    {
+        outcome_.taken = DailyLogCase::Add;
+        // The new sheet stands before the active one and is made active;
+        // worksheet 1 is that sheet when the log was saved with its first
+        // sheet active, as every export leaves it.
+        attempt([&] { app_->addWorksheet(); });
+        attempt([&] { app_->worksheet(1)->setName(today_); });
+        attempt([&] { app_->range(QStringLiteral("A1:C50"))->setValue(QString()); });
+        writeDaySheet();
+    }
+
+    // False when the export stopped: the old log could not be set aside, or
+    // no new one can be begun.
+    bool archive()
+    {
+        outcome_.taken = DailyLogCase::Archive;
+        const fs::path templ = folder_.reportFile(LogTemplateFileName);
+        std::error_code ec;
+        if (!fs::is_regular_file(templ, ec)) {
+            stop(QStringLiteral("找不到每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄沒有變更。").arg(toQString(templ)));
+            return false;
+        }
+        prompts_.message(DailyLogArchiveNotice);
+
+        const fs::path archived = folder_.output() / toPath(today_ + QStringLiteral(".xls"));
+        try {
+            app_->saveWorkbookAs(1, archived);
+        } catch (const std::exception& e) {
+            // Going on would write the new log over the ten days.
+            stop(QStringLiteral("無法把原本的每日紀錄存成 %1，所以沒有開始新的每日紀錄，%2 保持原樣。\n"
+                                "請確認 Output 資料夾存在、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
+                     .arg(toQString(archived), DailyLogFileName, reason(e)));
+            return false;
+        }
+        attempt([&] { app_->closeAll(); });
+        try {
+            app_->openWorkbook(templ);
+        } catch (const std::exception& e) {
+            stop(QStringLiteral("無法開啟每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄已存在 %2，%3 沒有變更。\n%4")
+                     .arg(toQString(templ), toQString(archived), DailyLogFileName, reason(e)));
+            return false;
+        }
+        attempt([&] { app_->worksheet(LogTemplateSheet)->setName(today_); });
+        writeDaySheet();
+        return true;
+    }
+
+    void put(const QString& address, const CellValue& value)
+    {
+        attempt([&] { app_->range(address)->setValue(value); });
+    }
+
+    // Values to the active sheet, formats to the sheet named with today's
+    // date text.
+    void writeDaySheet()
+    {
+        put(QStringLiteral("B1"), QStringLiteral("Morrowby(") + today_ + QLatin1Char(')'));
+        put(QStringLiteral("A2"), QStringLiteral("題號"));
+        put(QStringLiteral("B2"), QStringLiteral("問題形容"));
+        put(QStringLiteral("C2"), QStringLiteral("次數"));
+        double total = 0;
+        const int n = std::clamp(table_.QuesCount, 0, TableCapacity);
+        for (int r = 3; r <= n + 2; ++r) {
+            const auto p = std::size_t(r - 3);
+            const QString row = QString::number(r);
+            put(QStringLiteral("A") + row, table_.QuesNum[p]);
+            put(QStringLiteral("B") + row, table_.QuesText[p]);
+            // An empty count is written as 0, the value it stands for.
+            const double count = table_.QuesCnt[p].value_or(0.0);
+            put(QStringLiteral("C") + row, count);
+            total += count;
+        }
+        const QString t = QString::number(n + 4);
+        put(QStringLiteral("A") + t, QStringLiteral("總計"));
+        put(QStringLiteral("C") + t, total);
+
+        auto format = [&](const QString& address, auto&& apply) {
+            attempt([&] { apply(*app_->worksheet(today_)->range(address)); });
+        };
+        auto font = [](int i) { return [i](Range& r) { r.setFontColorIndex(i); }; };
+        auto fill = [](int i) { return [i](Range& r) { r.setInteriorColorIndex(i); }; };
+        auto bold = [](Range& r) { r.setBold(true); };
+        const QString b1 = QStringLiteral("B1"), header = QStringLiteral("A2:C2");
+        format(b1, font(2));
+        format(b1, fill(23));
+        format(b1, bold);
+        format(header, font(1));
+        format(header, bold);
+        format(header, fill(24));
+        format(QStringLiteral("A") + t, font(2));
+        format(QStringLiteral("A") + t, fill(23));
+        format(QStringLiteral("C") + t, font(2));
+        format(QStringLiteral("C") + t, fill(23));
+        format(QStringLiteral("B") + t, fill(23));
+    }
+
+    void finish(const fs::path& log)
+    {
+        outcome_.saved = attempt([&] { app_->saveWorkbookAs(1, log); });
+        // The office still shows the workbook while the message is up.
+        prompts_.message(ExportDoneNotice);
+        attempt([&] { app_->closeAll(); });
+        attempt([&] { app_->quit(); });
+        app_.reset();
+    }
+
+    // Ends the export with a message: the office is closed without saving.
+    DailyLogOutcome stop(const QString& message)
+    {
+        prompts_.message(message);
+        attempt([&] { app_->closeAll(); });
+        attempt([&] { app_->quit(); });
+        app_.reset();
+        return outcome_;
+    }
+
+    const QuestionTable& table_;
+    const ProgramFolder& folder_;
+    const QString today_;
+    Prompts& prompts_;
+    std::unique_ptr<Application> app_;
+    DailyLogOutcome outcome_;
+};
+
+} // namespace
+
+DailyLogOutcome exportDailyLog(const QuestionTable& table, const ProgramFolder& folder, const QString& today,
+                               Prompts& prompts, const ApplicationFactory& startOffice)
+{
+    return DailyLogRun(table, folder, today, prompts).run(startOffice);
+}
+
+} // namespace morrowby
