@@ -1,0 +1,29 @@
+// Counts that a day file may hold but the counting never makes, very large
+// or very small: a day read with them is saved in a form the next load reads
+// back to the same counts, so the day is not lost at its next save.
+#include "fault_fixture.h"
+
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+TEST(OddCounts, LoadSaveLoadKeepsEveryCount)
+{
+    TallyDay t;
+    const QByteArray huge = "7" + QByteArray(107, '1');
+    t.dir.writeBytes("Report/10-15-1999.sco", "\"1\",\"a\"," + huge + "\r\n\"2\",\"b\",0.0000001\r\n"
+                     "\"3\",\"c\",-100000000000000000000\r\n\"4\",\"d\",0.1234567890123456789\r\n\"5\",\"e\",\r\n");
+    t.window.mnuToday()->trigger();
+    ASSERT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    const std::vector<CountValue> loaded = t.countsInMemory();
+    ASSERT_EQ(loaded.size(), 5u);
+    EXPECT_EQ(loaded[0], CountValue{huge.toDouble()});
+
+    t.click(t.window.Command(2));
+    t.window.mnuToday()->trigger();
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(t.window.statusText(), "載入完畢!  題數:5 檔案:10-15-1999.sco");
+    EXPECT_EQ(t.countsInMemory(), loaded);
+}

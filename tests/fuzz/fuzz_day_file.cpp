@@ -1,0 +1,94 @@
+// Any bytes given to the day file reader give records or a clear error: never
+// more records than the table holds, never a record the writer could not
+// write back, never a crash or a read past the bytes (the sanitizers watch
+// that). Each input is read both ways a program reads day files: whole, with
+// its line count first, and with a known number of questions.
+#include "tally/day_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace morrowby;
+
+namespace {
+
+const QString FileName = QStringLiteral("fuzz.sco");
+
+[[noreturn]] void fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "day file reader: %s %s\n", what, detail.toLocal8Bit().constData());
+    std::abort();
+}
+
+void check(bool ok, const char* what, const QString& detail = {})
+{
+    if (!ok)
+        fail(what, detail);
+}
+
+void checkRecords(const DayFileContent& content)
+{
+    check(content.records.size() <= size_t(TableCapacity), "more records than the table holds");
+    if (content.problem) {
+        check(!content.problem->message.isEmpty(), "an error without a message");
+        check(content.problem->message.contains(FileName), "an error that does not name the file",
+              content.problem->message);
+    }
+    for (const DayRecord& r : content.records) {
+        // The format has no escape: a field never holds what ends it.
+        for (const QString* field : {&r.number, &r.text}) {
+            check(!field->contains(u'"'), "a field with a double quote", *field);
+            check(!field->contains(u'\r') && !field->contains(u'\n'), "a field with a line break", *field);
+        }
+        if (!r.numberQuoted)
+            check(!r.number.contains(u','), "a bare number with a comma", r.number);
+        if (r.count)
+            check(std::isfinite(*r.count), "a count that is not a finite number");
+    }
+}
+
+bool sameRecords(const DayRecords& a, const DayRecords& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].number != b[i].number || a[i].numberQuoted != b[i].numberQuoted || a[i].text != b[i].text
+            || countText(a[i].count) != countText(b[i].count))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    const DayFileContent whole = parseDayFile(bytes, FileName);
+    checkRecords(whole);
+    if (whole.problem) {
+        // The records before the fault: fewer than a full table.
+        check(whole.records.size() < size_t(TableCapacity), "a full table and an error");
+    } else {
+        // What a load accepts, a save writes back and the next load reads
+        // the same: a day read once is never lost at its next save.
+        auto encoded = encodeDayFile(whole.records);
+        if (encoded) {
+            const DayFileContent again = parseDayFile(*encoded, FileName);
+            check(!again.problem, "a saved day that does not read back",
+                  again.problem ? again.problem->message : QString());
+            check(sameRecords(whole.records, again.records), "a saved day that reads back different");
+        }
+    }
+
+    // The windows that know the number of questions read only that many.
+    const int count = int(size % (TableCapacity + 1));
+    const DayFileContent known = parseDayFile(bytes, FileName, count);
+    checkRecords(known);
+    check(known.records.size() <= size_t(count), "more records than asked for");
+    if (!known.problem)
+        check(known.records.size() == size_t(count), "fewer records than asked for and no error");
+    return 0;
+}
