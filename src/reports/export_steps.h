@@ -1,0 +1,47 @@
+#pragma once
+// What the ranking and report exports share: each starts an office of its
+// own, tries every step on its own (a step the office refuses is skipped and
+// the next one runs), and may first set the current workbook aside in an
+// archive folder under a name the operator gives.
+#include "app/prompts.h"
+#include "reports/spreadsheet.h"
+#include "tally/program_folder.h"
+
+#include <memory>
+
+namespace morrowby {
+
+struct ExportSetting {
+    ProgramFolder folder;
+    Prompts& prompts;
+    ApplicationFactory start;
+};
+
+inline const QString DoneMessage = QStringLiteral("處理完畢請按[確定]");
+inline const QString ArchiveNamePrompt = QStringLiteral("請輸出匯出的報表名稱，預設值為流水號");
+
+// Runs one step of an export; when the office refuses it, the export goes on.
+template <class Step>
+void tryStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const SpreadsheetError&) {
+    }
+}
+
+// One cell or block of the active sheet takes a value, as one step.
+void putCell(Application& app, const QString& address, const CellValue& value);
+
+// A new office, or nothing after telling the operator why it cannot start
+// (then nothing has been written by it).
+std::unique_ptr<Application> startOffice(const ExportSetting& setting);
+
+// Asks for the archive name (the serial number proposed), checks it and copies
+// `workbook` to <archiveFolder>/<name>.xls. False when the export is to stop:
+// an empty answer stops silently; a name that is no file name or a copy that
+// fails is told to the operator, and nothing has changed.
+bool archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
+                     int archivedWorkbooks);
+
+} // namespace morrowby

@@ -1,0 +1,105 @@
+#include "ranking_export.h"
+
+#include "reports/date_list.h"
+#include "tally/count_value.h"
+
+namespace morrowby {
+
+namespace {
+
+void format(Application& app, const QString& address, void (*apply)(Range&))
+{
+    tryStep([&] { apply(*app.range(address)); });
+}
+
+// The cumulative ranking workbook, opened or begun from `source`, takes the
+// ranking on a new sheet (or on its active one) and is saved under its own
+// name. A new book has run the progress animation before the office starts.
+void exportRanking(RankingView& view, const ExportSetting& setting, const fs::path& source, bool newSheet,
+                   bool progress)
+{
+    auto app = startOffice(setting);
+    if (!app)
+        return;
+    if (progress)
+        view.Progress();
+    tryStep([&] { app->setVisible(true); });
+    tryStep([&] { app->openWorkbook(source); });
+    if (newSheet)
+        tryStep([&] { app->addWorksheet(); });
+    writeRankingSheet(*app, view);
+    tryStep([&] { app->saveWorkbookAs(1, setting.folder.reportFile(RankingWorkbook)); });
+    setting.prompts.message(DoneMessage);
+    tryStep([&] { app->quit(); });
+}
+
+} // namespace
+
+CellValue countCell(const QString& countText)
+{
+    if (countText.isEmpty())
+        return std::monostate{};
+    if (const auto parsed = parseCountField(countText); parsed && *parsed)
+        return **parsed;
+    return countText;
+}
+
+void writeRankingSheet(Application& app, const RankingView& view)
+{
+    putCell(app, QStringLiteral("B1"), QStringLiteral("Morrowby累積排行"));
+    putCell(app, QStringLiteral("A2"), QStringLiteral("名次"));
+    putCell(app, QStringLiteral("B2"), QStringLiteral("問題形容"));
+    putCell(app, QStringLiteral("C2"), QStringLiteral("次數"));
+    for (int r = 3; r <= 12; ++r) {
+        const int k = r - 3;
+        putCell(app, QStringLiteral("A%1").arg(r), view.rankCaption(k));
+        putCell(app, QStringLiteral("B%1").arg(r), view.questionText(k));
+        putCell(app, QStringLiteral("C%1").arg(r), countCell(view.countText(k)));
+    }
+    SetExcel(app, view.selectedDays());
+}
+
+void SetExcel(Application& app, const QStringList& days)
+{
+    putCell(app, QStringLiteral("A14"), QString());
+    const QString list = dateList(days);
+    if (!list.isEmpty())
+        putCell(app, QStringLiteral("A14"), list);
+    format(app, QStringLiteral("B1"), [](Range& r) { r.setFontColorIndex(2); });
+    format(app, QStringLiteral("B1"), [](Range& r) { r.setInteriorColorIndex(23); });
+    format(app, QStringLiteral("B1"), [](Range& r) { r.setBold(true); });
+    format(app, QStringLiteral("A2:C2"), [](Range& r) { r.setBold(true); });
+    format(app, QStringLiteral("A2:C2"), [](Range& r) { r.setFontColorIndex(1); });
+    format(app, QStringLiteral("A2:C2"), [](Range& r) { r.setInteriorColorIndex(24); });
+}
+
+void rankingNewSheet(RankingView& view, const ExportSetting& setting)
+{
+    exportRanking(view, setting, setting.folder.reportFile(RankingWorkbook), true, true);
+}
+
+void rankingOldSheet(RankingView& view, const ExportSetting& setting)
+{
+    exportRanking(view, setting, setting.folder.reportFile(RankingWorkbook), false, true);
+}
+
+void rankingNewBook(RankingView& view, const ExportSetting& setting)
+{
+    view.Progress();
+    if (!archiveWorkbook(setting, setting.folder.reportFile(RankingWorkbook), setting.folder.score(),
+                         view.archiveCount()))
+        return;
+    view.refreshArchive();
+    exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false);
+}
+
+ExportEntries<RankingView> rankingExports(const ExportSetting& setting)
+{
+    return {
+        [setting](RankingView& v) { rankingNewSheet(v, setting); },
+        [setting](RankingView& v) { rankingOldSheet(v, setting); },
+        [setting](RankingView& v) { rankingNewBook(v, setting); },
+    };
+}
+
+} // namespace morrowby

@@ -1,0 +1,34 @@
+#pragma once
+// The multi-day ranking written to the cumulative ranking workbook
+// Report/累積排行.xls: into a new sheet, over the sheet active when it opens,
+// or into a new workbook begun from Report/Score.xls after the current one
+// has been archived in Score/.
+#include "reports/export_steps.h"
+#include "stats/export_sources.h"
+
+namespace morrowby {
+
+inline const QString RankingWorkbook = QStringLiteral("累積排行.xls");
+inline const QString RankingStarter = QStringLiteral("Score.xls");
+
+// A count box's text as it goes into the sheet: a plain decimal number (as
+// the ranking shows it, or typed so) as a number, the empty text as an empty
+// cell, any other typed text as that text.
+CellValue countCell(const QString& countText);
+
+// The ranking table on the active sheet: title, headings, the ten rows, and
+// then SetExcel. Every cell is a step of its own.
+void writeRankingSheet(Application& app, const RankingView& view);
+
+// The date list of the listed days into A14 (emptied first), then the colours
+// and bold of the title and the headings.
+void SetExcel(Application& app, const QStringList& days);
+
+void rankingNewSheet(RankingView& view, const ExportSetting& setting);
+void rankingOldSheet(RankingView& view, const ExportSetting& setting);
+void rankingNewBook(RankingView& view, const ExportSetting& setting);
+
+// The three entries of frm10Score's "匯入Excle" menu.
+ExportEntries<RankingView> rankingExports(const ExportSetting& setting);
+
+} // namespace morrowby

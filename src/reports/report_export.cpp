@@ -1,0 +1,121 @@
+#include "report_export.h"
+
+#include "reports/archive_name.h"
+#include "tally/day_file.h"
+
+#include <algorithm>
+
+namespace morrowby {
+
+namespace {
+
+enum class Sheet { Added, Emptied, AsOpened };
+
+QString cell(int day, int row) { return QChar(u'A' + day) + QString::number(row); }
+
+// A listed name is a file of the report folder; anything that would reach
+// outside it is refused like a file that cannot be opened.
+DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, int questions)
+{
+    if (auto problem = archiveNameProblem(name))
+        return {{}, Error{QStringLiteral("「%1」不是報表資料夾裡的檔案名稱").arg(name)}};
+    return readDayRecords(folder.reportFile(name), questions);
+}
+
+void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet)
+{
+    auto app = startOffice(setting);
+    if (!app)
+        return;
+    view.Progress();
+    tryStep([&] { app->setVisible(true); });
+    if (view.chosenFormat() != 0) {
+        // Released without opening a workbook; a private office ends with it.
+        setting.prompts.message(WrongFormatMessage);
+        return;
+    }
+    tryStep([&] { app->openWorkbook(source); });
+    if (sheet == Sheet::Added)
+        tryStep([&] { app->addWorksheet(); });
+    else if (sheet == Sheet::Emptied)
+        putCell(*app, QStringLiteral("A1:Z50"), QString());
+    const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
+    tryStep([&] { app->saveWorkbookAs(1, setting.folder.reportFile(ReportWorkbook)); });
+    if (!problems.isEmpty())
+        setting.prompts.message(unreadDayFilesMessage(problems));
+    setting.prompts.message(DoneMessage);
+    tryStep([&] { app->quit(); });
+}
+
+} // namespace
+
+QStringList writeReportBody(Application& app, const ReportView& view, const ProgramFolder& folder, int questions)
+{
+    const int n = std::clamp(questions, 0, int(TableCapacity));
+    const auto& texts = view.FmtText();
+    for (int q = 0; q < n; ++q)
+        putCell(app, QStringLiteral("A%1").arg(q + 3), texts[std::size_t(q)]);
+    putCell(app, QStringLiteral("A%1").arg(n + 4), QStringLiteral("總計"));
+
+    const QStringList days = view.selectedDays().mid(0, ReportMaxDays);
+    for (int d = 1; d <= days.size(); ++d)
+        putCell(app, cell(d, 2), days[d - 1].left(10));
+
+    QStringList problems;
+    for (int d = 1; d <= days.size(); ++d) {
+        const DayFileContent day = readListedDay(folder, days[d - 1], n);
+        long long total = 0;
+        const int read = std::min(n, int(day.records.size()));
+        for (int q = 0; q < read; ++q) {
+            const long long count = wholeCount(day.records[std::size_t(q)].count);
+            putCell(app, cell(d, q + 3), double(count));
+            total += count;
+        }
+        putCell(app, cell(d, n + 4), double(total));
+        if (read < n)
+            problems << QStringLiteral("%1：%2").arg(days[d - 1],
+                                                     day.problem ? day.problem->message
+                                                                 : QStringLiteral("只有 %1 筆資料").arg(read));
+    }
+
+    putCell(app, QStringLiteral("A1"), QStringLiteral("Morrowby"));
+    return problems;
+}
+
+QString unreadDayFilesMessage(const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return QString();
+    return QStringLiteral("下列日報檔無法完整讀取，報表裡這些日子缺少的次數留白，也沒有算進總計：\n")
+        + problems.join(u'\n');
+}
+
+void reportNewSheet(ReportView& view, const ExportSetting& setting, int questions)
+{
+    exportReport(view, setting, questions, setting.folder.reportFile(ReportWorkbook), Sheet::Added);
+}
+
+void reportOldSheet(ReportView& view, const ExportSetting& setting, int questions)
+{
+    exportReport(view, setting, questions, setting.folder.reportFile(ReportWorkbook), Sheet::Emptied);
+}
+
+void reportNewBook(ReportView& view, const ExportSetting& setting, int questions)
+{
+    if (!archiveWorkbook(setting, setting.folder.reportFile(ReportWorkbook), setting.folder.score1(),
+                         view.archiveCount()))
+        return;
+    view.refreshArchive();
+    exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened);
+}
+
+ExportEntries<ReportView> reportExports(const ExportSetting& setting, std::function<int()> questionCount)
+{
+    return {
+        [setting, questionCount](ReportView& v) { reportNewSheet(v, setting, questionCount()); },
+        [setting, questionCount](ReportView& v) { reportOldSheet(v, setting, questionCount()); },
+        [setting, questionCount](ReportView& v) { reportNewBook(v, setting, questionCount()); },
+    };
+}
+
+} // namespace morrowby

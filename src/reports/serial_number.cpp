@@ -1,0 +1,12 @@
+#include "serial_number.h"
+
+namespace morrowby {
+
+QString serialNumber(int archivedWorkbooks)
+{
+    if (archivedWorkbooks < 0 || archivedWorkbooks > 999)
+        return QString();
+    return QStringLiteral("%1").arg(archivedWorkbooks, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace morrowby
