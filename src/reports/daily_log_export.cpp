@@ -51,14 +51,14 @@ public:
             return stop(QStringLiteral("無法讀取每日紀錄活頁簿 %1 的工作表，沒有寫入任何資料。").arg(toQString(log)));
 
         // Each test reads the sheet count again, in the order of the cases.
-        if (found != 0 && countIs([](int n) { return n < DaysPerLog; }))
+        if (countIs([](int n) { return n < DaysPerLog; }) && found != 0)
             update(DailyLogCase::Update);
-        else if (found == 0 && countIs([](int n) { return n < DaysPerLog; }))
+        else if (countIs([](int n) { return n < DaysPerLog; }) && found == 0)
             add();
-        else if (found == 0 && countIs([](int n) { return n >= DaysPerLog; })) {
+        else if (countIs([](int n) { return n >= DaysPerLog; }) && found == 0) {
             if (!archive())
                 return outcome_;
-        } else if (found != 0 && countIs([](int n) { return n >= DaysPerLog; }))
+        } else if (countIs([](int n) { return n >= DaysPerLog; }) && found != 0)
             // Today's sheet in a full log: the day that filled the log is
             // exported again, which is ordinary use.
             update(DailyLogCase::UpdateFull);

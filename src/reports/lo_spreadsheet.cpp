@@ -404,9 +404,10 @@ public:
         guarded(QStringLiteral("設定欄寬"), [&] {
             Reference<table::XColumnRowRange> cr(sheet_, UNO_QUERY_THROW);
             Reference<beans::XPropertySet> col(cr->getColumns()->getByIndex(n - 1), UNO_QUERY_THROW);
-            // A character of the standard font is about 7 pixels, plus 5
-            // pixels of margin, at 96 pixels to 2.54 cm; Width is in 1/100 mm.
-            const double pixels = characters * 7.0 + 5.0;
+            // A character of the office's standard font takes about 7.4
+            // pixels at 96 pixels to 2.54 cm (measured on files read back);
+            // Width is in 1/100 mm.
+            const double pixels = characters * 7.4;
             col->setPropertyValue("Width", uno::Any(sal_Int32(pixels * 2540.0 / 96.0 + 0.5)));
         });
     }
