@@ -1,0 +1,37 @@
+#pragma once
+// The toolbox's animation: plays the silent clip rest.avi over and over, or
+// shows the still picture where the clip cannot be played (no display to
+// play on, the file missing, or a clip the media system cannot decode).
+#include "tally/program_folder.h"
+
+#include <QWidget>
+
+class QLabel;
+class QMediaPlayer;
+class QStackedLayout;
+class QVideoWidget;
+
+namespace morrowby {
+
+inline const QString RestClipName = QStringLiteral("rest.avi");
+
+class RestAnimation : public QWidget {
+    Q_OBJECT
+public:
+    explicit RestAnimation(QWidget* parent = nullptr);
+
+    // Opens the clip; again on a later call only when it is not playing.
+    void open(const fs::path& clip);
+    bool showsStill() const;
+    QLabel* still() const { return still_; }
+
+private:
+    void showStill();
+
+    QStackedLayout* stack_ = nullptr;
+    QLabel* still_ = nullptr;
+    QVideoWidget* video_ = nullptr;
+    QMediaPlayer* player_ = nullptr;
+};
+
+} // namespace morrowby
