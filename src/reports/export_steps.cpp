@@ -24,7 +24,7 @@ std::unique_ptr<Application> startOffice(const ExportSetting& setting)
     } catch (const std::exception& e) {
         why = QString::fromLocal8Bit(e.what());
     }
-    setting.prompts.message(QStringLiteral("無法啟動試算表程式（LibreOffice Calc），報表沒有寫入：\n%1").arg(why));
+    setting.prompts.message(QStringLiteral("無法啟動試算表程式（LibreOffice Calc），報表沒有寫入。\n%1").arg(why));
     return nullptr;
 }
 

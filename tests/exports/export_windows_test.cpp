@@ -1,0 +1,153 @@
+// The exports as the operator reaches them: the tally window's "累積排行" and
+// "格式設定" open their windows, and the "匯入Excle" menu entries write the
+// workbooks (here to an office in memory).
+#include "export_fixture.h"
+#include "reports/export_hooks.h"
+#include "reports/ranking_export.h"
+#include "reports/report_export.h"
+#include "stats/file_list_box.h"
+#include "stats/frm10Score.h"
+#include "stats/frmFormat.h"
+#include "support/modal.h"
+#include "tally/frmMain.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+namespace {
+
+const QStringList Days{"10-13-1999.sco", "10-14-1999.sco", "11-02-1999.sco"};
+
+struct ExportWindows : TestSession {
+    MemoryOffice office;
+    frmMain main{context};
+
+    ExportWindows()
+    {
+        installStatistics(main, exportHooks(context, office.factory()));
+        for (int d = 0; d < 3; ++d) {
+            std::vector<double> counts(12, 0.0);
+            counts[d] = 5 + d; // question d + 1 leads on its day
+            counts[11] = 1;
+            dir.writeDayFile(Days[d], counts);
+        }
+        dir.writeDayFile("10-15-1999.sco", std::vector<double>(12, 0.0));
+        main.mnuToday()->trigger();
+        office.putWorkbook(dir.report(RankingWorkbook), MemoryWorkbook::withSheets(1, "排行"));
+        office.putWorkbook(dir.report(RankingStarter), MemoryWorkbook::withSheets(1, "起始"));
+        office.putWorkbook(dir.report(ReportWorkbook), MemoryWorkbook::withSheets(1, "報表"));
+        office.putWorkbook(dir.report(ReportTemplate), MemoryWorkbook::withSheets(1, "範本"));
+    }
+
+    template <class Window>
+    void inWindow(int command, const std::function<void(Window&)>& body)
+    {
+        bool ran = false;
+        whenModal(
+            [&](QWidget* w) {
+                ran = true;
+                if (auto* window = qobject_cast<Window*>(w))
+                    body(*window);
+                else
+                    ADD_FAILURE() << "another window came up";
+                if (w->isVisible())
+                    qobject_cast<QDialog*>(w)->reject();
+            },
+            QString::fromLatin1(Window::staticMetaObject.className()).section(QStringLiteral("::"), -1));
+        QTest::mouseClick(main.Command(command), Qt::LeftButton);
+        EXPECT_TRUE(ran) << "no window opened";
+    }
+
+    // Lists the days as the operator does: Ctrl clicks, right click, "(&A)加入統計清單".
+    template <class Window>
+    void listDays(Window& w, const QStringList& names)
+    {
+        FileListBox* list = w.fleFile();
+        list->clearSelection();
+        for (const QString& name : names) {
+            const auto found = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << name.toStdString();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(found[0]).center());
+        }
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        w.mnuSel()->hide();
+        w.mnuAdd()->trigger();
+    }
+
+    template <class Window>
+    void choose(Window& w, QAction* entry)
+    {
+        QTest::mouseClick(w.cmdExcle(), Qt::LeftButton);
+        EXPECT_TRUE(w.excelMenu().mnuExcel->isVisible());
+        w.excelMenu().mnuExcel->hide();
+        entry->trigger();
+    }
+
+    MemoryWorkbook workbook(const fs::path& path) const { return office.readWorkbook(path).value_or(MemoryWorkbook{}); }
+};
+
+} // namespace
+
+TEST(ExportWindows, RankingWindowArchivesAndWritesTheRankingItShows)
+{
+    ExportWindows s;
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) {
+        s.listDays(w, Days);
+        QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
+        w.txtCnt(1)->setText("很多"); // typed by hand
+
+        s.choose(w, w.excelMenu().mnuNewBook);
+        ASSERT_EQ(s.prompts.asked.front().proposed, "000");
+        EXPECT_EQ(s.workbook(s.dir.root() / "Score" / "000.xls").sheetNames(), QStringList{"排行1"});
+        MemoryWorkbook wb = s.workbook(s.dir.report(RankingWorkbook));
+        ASSERT_EQ(wb.sheetNames(), QStringList{"起始1"});
+        const MemorySheet& sheet = wb.sheets[0];
+        EXPECT_EQ(sheet.text("A3"), "第一名");
+        EXPECT_EQ(sheet.text("B3"), "問題 3");
+        EXPECT_EQ(sheet.value("C3"), CellValue{7.0});
+        EXPECT_EQ(sheet.value("C4"), CellValue{QStringLiteral("很多")});
+        EXPECT_EQ(sheet.text("A14"), "1999/10/13,14,11/2");
+        EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
+
+        // the window's archive list now counts the copy
+        s.prompts.inputs = {""};
+        s.choose(w, w.excelMenu().mnuNewBook);
+        EXPECT_EQ(s.prompts.asked.back().proposed, "001");
+
+        s.choose(w, w.excelMenu().mnuNewSheet);
+        wb = s.workbook(s.dir.report(RankingWorkbook));
+        EXPECT_EQ(wb.sheetNames(), QStringList({"Sheet2", "起始1"}));
+    });
+    EXPECT_EQ(s.office.running, 0);
+}
+
+TEST(ExportWindows, ReportWindowWritesTheListedDaysForTheTablesQuestions)
+{
+    ExportWindows s;
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        s.listDays(w, Days);
+        QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
+        s.choose(w, w.excelMenu().mnuOldSheet);
+    });
+    const MemoryWorkbook wb = s.workbook(s.dir.report(ReportWorkbook));
+    ASSERT_EQ(wb.sheetNames(), QStringList{"報表1"});
+    const MemorySheet& sheet = wb.sheets[0];
+    EXPECT_EQ(sheet.text("A1"), "Morrowby");
+    EXPECT_EQ(sheet.text("A3"), "問題 1");
+    EXPECT_EQ(sheet.text("A14"), "問題 12");
+    EXPECT_EQ(sheet.text("A16"), "總計");
+    EXPECT_EQ(sheet.text("B2"), "10-13-1999");
+    EXPECT_EQ(sheet.text("D2"), "11-02-1999");
+    EXPECT_EQ(sheet.value("C4"), CellValue{6.0});
+    EXPECT_EQ(sheet.value("D16"), CellValue{8.0});
+    EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
+}
