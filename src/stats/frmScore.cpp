@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -127,14 +128,21 @@ Failure frmScore::PrintDown(QPrinter& printer)
     if (!painter.begin(&printer)) {
         failure = Error{QStringLiteral("無法開始列印到「%1」，排行沒有列印。\n請檢查印表機是否可用，再按「列印排行」。").arg(where)};
     } else {
-        // The window's image at its size on screen, made smaller where the
-        // page is smaller.
+        // Qt renders a widget straight onto a printer as a bitmap; recorded
+        // first, its texts stay texts on paper and in a PDF file.
+        QPicture image;
+        {
+            QPainter recorder(&image);
+            render(&recorder, QPoint(), QRegion(), RenderFlags(DrawWindowBackground | DrawChildren));
+        }
+        // A picture plays at its size on screen (scaled to the printer's
+        // resolution by itself); it is made smaller where the page is smaller.
         const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        double scale = printer.resolution() / double(std::max(1, logicalDpiX()));
-        scale = std::min({scale, page.width() / double(std::max(1, width())),
-                          page.height() / double(std::max(1, height()))});
-        painter.scale(scale, scale);
-        render(&painter, QPoint(), QRegion(), RenderFlags(DrawWindowBackground | DrawChildren));
+        const double size = printer.logicalDpiX() / double(std::max(1, image.logicalDpiX()));
+        const double fit = std::min({1.0, page.width() / (size * std::max(1, width())),
+                                     page.height() / (size * std::max(1, height()))});
+        painter.scale(fit, fit);
+        painter.drawPicture(0, 0, image);
         if (!painter.end())
             failure = Error{QStringLiteral("列印到「%1」沒有完成。\n請檢查印表機後，再按「列印排行」。").arg(where)};
     }
@@ -145,6 +153,7 @@ Failure frmScore::PrintDown(QPrinter& printer)
 
 void frmScore::layOutForPaper()
 {
+    focusBefore_ = focusWidget();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -165,6 +174,9 @@ void frmScore::layOutForPaper()
     command2_->hide();
     for (QLineEdit* box : txtCnt_)
         box->setFrame(false);
+    // No text cursor on paper.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
 }
 
 void frmScore::layOutForScreen()
@@ -180,6 +192,8 @@ void frmScore::layOutForScreen()
         box->setFrame(true);
     command1_->show();
     command2_->show();
+    if (focusBefore_)
+        focusBefore_->setFocus();
 }
 
 } // namespace morrowby

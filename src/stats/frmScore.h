@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPalette>
+#include <QPointer>
 #include <array>
 
 class QGroupBox;
@@ -50,6 +51,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPalette windowPalette_, framePalette_;
+    QPointer<QWidget> focusBefore_;
 };
 
 } // namespace morrowby

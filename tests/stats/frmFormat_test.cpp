@@ -1,0 +1,203 @@
+#include "stats_window_fixture.h"
+
+#include "app/painted_background.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QMenu>
+#include <QRadioButton>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+namespace {
+
+const QString Header = QStringLiteral("準備計算以下的檔案   共有:");
+
+struct ReportWindow : StatsSession {
+    using StatsSession::StatsSession;
+    ReportWindow(StatisticsHooks hooks = {}) : StatsSession(std::move(hooks))
+    {
+        // The previews come with the program folder.
+        for (const char* name : {"preV00.jpg", "preV01.jpg"})
+            fs::copy_file(fs::path(MORROWBY_INSTALLATION_DIR) / name, dir.root() / name);
+    }
+
+    void list(frmFormat& w, const QStringList& days)
+    {
+        ctrlSelect(w.fleFile(), days);
+        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+    }
+};
+
+QImage picture(const fs::path& file)
+{
+    return QImage(toQString(file)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Clicks an option button on its round indicator.
+void choose(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+QImage shown(const frmFormat& w)
+{
+    return w.Image1()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(ReportWindow, OpensWithFormatOneItsPreviewAndTheStatusLine)
+{
+    ReportWindow s;
+    s.loadToday(day({0, 0}));
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        EXPECT_EQ(w.windowTitle(), "匯出報表格式");
+        EXPECT_TRUE(w.optFormat(0)->isChecked());
+        EXPECT_EQ(w.optFormat(0)->text(), "格式一");
+        EXPECT_EQ(w.optFormat(1)->text(), "格式二");
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(w.optFormat(i)->toolTip(), "日期為X軸,問題為Y軸");
+        EXPECT_EQ(w.Image1()->toolTip(), "輸出預覽");
+        EXPECT_TRUE(w.Image1()->hasScaledContents());
+        EXPECT_EQ(shown(w), picture(s.dir.root() / "preV00.jpg"));
+        EXPECT_EQ(w.fleFile()->toolTip(), "選取完後按右鍵加入統計清單");
+        EXPECT_EQ(w.fleFile()->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(linesOf(w.lstS()), QStringList{"狀態欄"});
+        EXPECT_EQ(w.chosenFormat(), 0);
+
+        click(w.cmdCul());
+        EXPECT_EQ(linesOf(w.lstS()), QStringList{"你沒有選擇任何檔案!"});
+        EXPECT_EQ(s.prompts.beeps, 1) << "only the load beeped";
+    });
+}
+
+TEST(ReportWindow, FormatTwoIsPreviewedButNeitherComputedNorExported)
+{
+    ReportWindow s;
+    s.loadToday(day({0, 0}));
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        choose(w.optFormat(1));
+        EXPECT_EQ(w.chosenFormat(), 1);
+        EXPECT_FALSE(w.cmdCul()->isEnabled());
+        EXPECT_FALSE(w.cmdExcle()->isEnabled());
+        EXPECT_EQ(shown(w), picture(s.dir.root() / "preV01.jpg"));
+        choose(w.optFormat(0));
+        EXPECT_TRUE(w.cmdCul()->isEnabled());
+        EXPECT_TRUE(w.cmdExcle()->isEnabled());
+        EXPECT_EQ(shown(w), picture(s.dir.root() / "preV00.jpg"));
+        choose(w.optFormat(1));
+    });
+    // Every opening starts afresh with format one.
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        EXPECT_TRUE(w.optFormat(0)->isChecked());
+        EXPECT_TRUE(w.cmdCul()->isEnabled());
+    });
+}
+
+TEST(ReportWindow, TextsOfTheLastFileOutliveTheWindow)
+{
+    const ReportTexts* texts = nullptr;
+    std::vector<frmFormat*> windows;
+    StatisticsHooks hooks;
+    hooks.formatCreated = [&](frmFormat& w) { windows.push_back(&w); };
+    ReportWindow s(std::move(hooks));
+    DayRecords first = day({1, 2, 3}), second = day({1, 2, 3});
+    second[0].text = "第二個檔案的問題";
+    s.dir.writeDayFile("01-01-2000.sco", first);
+    s.dir.writeDayFile("01-02-2000.sco", second);
+    s.loadToday(day({0, 0, 0}));
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        EXPECT_EQ(w.FmtText()[0], "") << "empty until the first computation of the run";
+        s.list(w, {"01-01-2000.sco", "01-02-2000.sco"});
+        EXPECT_EQ(linesOf(w.lstS()), (QStringList{Header + " 2 筆", "01-01-2000.sco", "01-02-2000.sco"}));
+        for (int press = 0; press < 2; ++press) {
+            click(w.cmdCul());
+            EXPECT_EQ(w.FmtText()[0], "第二個檔案的問題");
+            EXPECT_EQ(w.FmtText()[2], "問題 3");
+            EXPECT_EQ(w.FmtText()[3], "");
+        }
+        EXPECT_EQ(s.prompts.beeps, 3); // the load and two computations
+        EXPECT_TRUE(s.prompts.messages().isEmpty());
+        click(w.cmdQuit());
+        EXPECT_FALSE(w.isVisible());
+    });
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        texts = &w.FmtText();
+        EXPECT_EQ(linesOf(w.lstS()), QStringList{"狀態欄"}) << "a new window each opening";
+        EXPECT_EQ(w.FmtText()[0], "第二個檔案的問題");
+    });
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(texts, nullptr);
+}
+
+TEST(ReportWindow, UnreadableDayLeavesTheTextsAndIsNamed)
+{
+    ReportWindow s;
+    DayRecords good = day({1, 1}), shortOne = day({1});
+    good[1].text = "好的";
+    shortOne[0].text = "短的";
+    s.dir.writeDayFile("01-01-2000.sco", good);
+    s.dir.writeDayFile("01-02-2000.sco", shortOne);
+    s.loadToday(day({0, 0}));
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        s.list(w, {"01-01-2000.sco", "01-02-2000.sco"});
+        click(w.cmdCul());
+        EXPECT_EQ(w.FmtText()[0], "問題 1");
+        EXPECT_EQ(w.FmtText()[1], "好的");
+        ASSERT_EQ(s.prompts.messages().size(), 1);
+        EXPECT_TRUE(s.prompts.messages()[0].contains("01-02-2000.sco"));
+        EXPECT_FALSE(s.prompts.messages()[0].contains("01-01-2000.sco"));
+    });
+}
+
+TEST(ReportWindow, ExportMenuHandsTheWindowToItsEntries)
+{
+    int format = -1, archive = -1;
+    QStringList days;
+    QString label;
+    StatisticsHooks hooks;
+    hooks.formatCreated = [&](frmFormat& w) {
+        w.exports.mnuNewBook = [&](ReportView& v) {
+            format = v.chosenFormat();
+            days = v.selectedDays();
+            label = v.FmtText()[1];
+            archive = v.archiveCount();
+        };
+    };
+    ReportWindow s(std::move(hooks));
+    s.dir.writeDayFile("01-01-2000.sco", day({1, 1}));
+    s.dir.writeBytes("Score1/000.xls", "x");
+    s.loadToday(day({0, 0}));
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        s.list(w, {"01-01-2000.sco"});
+        click(w.cmdCul());
+        click(w.cmdExcle());
+        EXPECT_TRUE(w.excelMenu().mnuExcel->isVisible());
+        w.excelMenu().mnuExcel->hide();
+        w.excelMenu().mnuNewSheet->trigger(); // empty entry: nothing
+        w.excelMenu().mnuNewBook->trigger();
+    });
+    EXPECT_EQ(format, 0);
+    EXPECT_EQ(days, QStringList{"01-01-2000.sco"});
+    EXPECT_EQ(label, "問題 2");
+    EXPECT_EQ(archive, 1);
+}
+
+TEST(StatisticsBackgrounds, EachWindowPaintsItsGradient)
+{
+    ReportWindow s;
+    s.loadToday(day({0}));
+    auto check = [](QWidget* w, QColor top) {
+        auto* surface = w->findChild<PaintedBackground*>("background");
+        ASSERT_NE(surface, nullptr);
+        const QImage image = surface->picture().toImage();
+        ASSERT_EQ(image.size(), surface->size());
+        EXPECT_EQ(image.pixelColor(5, 0), top) << w->objectName().toStdString();
+        EXPECT_EQ(image.pixelColor(5, image.height() - 1), QColor(Qt::black)) << w->objectName().toStdString();
+    };
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) { check(&w, QColor(200, 255, 200)); });
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) { check(&w, QColor(255, 200, 150)); });
+}

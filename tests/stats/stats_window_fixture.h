@@ -1,0 +1,102 @@
+#pragma once
+// The statistics windows as the operator reaches them: a tally window on a
+// temporary program folder with a day loaded, its toolbar buttons opening
+// the modal windows.
+#include "stats/frm10Score.h"
+#include "stats/frmFormat.h"
+#include "stats/frmScore.h"
+#include "stats/file_list_box.h"
+#include "stats/install_statistics.h"
+#include "support/modal.h"
+#include "support/program_folder_fixture.h"
+#include "tally/frmMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace morrowby::test {
+
+struct StatsSession : TestSession {
+    frmMain main{context};
+
+    explicit StatsSession(StatisticsHooks hooks = {}) { installStatistics(main, std::move(hooks)); }
+
+    // Today's day file, loaded into the tally window.
+    void loadToday(const DayRecords& records)
+    {
+        dir.writeDayFile("10-15-1999.sco", records);
+        main.mnuToday()->trigger();
+        ASSERT_EQ(context.table.QuesCount, int(records.size()));
+    }
+
+    // Clicks toolbar button `command` and runs `body` inside the modal
+    // window it opens; the window is closed afterwards if `body` left it open.
+    template <class Window>
+    void inWindow(int command, const std::function<void(Window&)>& body)
+    {
+        bool ran = false;
+        whenModal(
+            [&](QWidget* w) {
+                ran = true;
+                auto* window = qobject_cast<Window*>(w);
+                if (!window)
+                    ADD_FAILURE() << "another window came up: " << w->objectName().toStdString();
+                else
+                    body(*window);
+                if (w->isVisible())
+                    qobject_cast<QDialog*>(w)->reject();
+            },
+            QString::fromLatin1(Window::staticMetaObject.className()).section(QStringLiteral("::"), -1));
+        QTest::mouseClick(main.Command(command), Qt::LeftButton);
+        EXPECT_TRUE(ran) << "no window opened";
+    }
+};
+
+inline void click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Selects the named entries of a file list with Ctrl clicks, as the operator does.
+inline void ctrlSelect(FileListBox* list, const QStringList& names)
+{
+    list->clearSelection();
+    for (const QString& name : names) {
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->scrollToItem(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(found[0]).center());
+    }
+}
+
+// Right-clicks the file list and takes "(&A)加入統計清單" from its popup.
+inline void addChosenDays(FileListBox* list, QMenu* mnuSel, QAction* mnuAdd)
+{
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(mnuSel->isVisible()) << "the popup did not come up";
+    mnuSel->hide();
+    mnuAdd->trigger();
+}
+
+inline QStringList linesOf(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Records with texts "問題 n" and the given counts, for `n` questions.
+inline DayRecords day(const std::vector<double>& counts, int n = -1)
+{
+    return numberedRecords(n < 0 ? int(counts.size()) : n, counts);
+}
+
+} // namespace morrowby::test
