@@ -12,6 +12,12 @@ struct SortCase {
     std::vector<int> ranked; // question numbers (index + 1) of the first ranks
 };
 
+void PrintTo(const SortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ExchangeSort : public ::testing::TestWithParam<SortCase> {};
 
 } // namespace

@@ -55,6 +55,12 @@ struct SumCase {
     QStringList sums;                      // the counts shown
 };
 
+void PrintTo(const SumCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class RankingSums : public ::testing::TestWithParam<SumCase> {};
 
 } // namespace

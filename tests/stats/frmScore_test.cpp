@@ -19,6 +19,12 @@ struct TopTenCase {
     std::vector<int> ranked;    // question numbers shown in ranks 1 .. 10 (0: empty rank)
 };
 
+void PrintTo(const TopTenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class TopTen : public ::testing::TestWithParam<TopTenCase> {};
 
 QString pdfText(const QString& pdf)
