@@ -1,0 +1,234 @@
+#include "maintenance/list_rewrite.h"
+#include "maintenance/working_copy_edit.h"
+#include "stored_files.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+namespace {
+
+QByteArray big5(const QString& s)
+{
+    QStringEncoder e("windows-950");
+    return e.encode(s);
+}
+
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A program folder with the stored files, a question table loaded from one of
+// them and the editor's working copy of it.
+struct ListRewrite : ::testing::Test {
+    TempProgramFolder dir;
+    QuestionTable table;
+    WorkingCopy edit;
+    EntryOrigins origins{};
+
+    void load(const QString& name)
+    {
+        const DayRecords records = recordsOf(dir.report(name));
+        table.QuesCount = int(records.size());
+        for (int p = 0; p < table.QuesCount; ++p) {
+            table.QuesNum[p] = records[p].number;
+            table.QuesText[p] = records[p].text;
+            table.QuesCnt[p] = name == TemplateFileName ? CountValue{0.0} : records[p].count;
+        }
+        table.DayFileName = name;
+        setupWorkingCopy(edit, table, origins);
+    }
+
+    Result<ListRewriteReport> save(int storedCount = -1)
+    {
+        return carryListChange(dir.folder(), table, ListChange{edit, keptPositions(edit, origins), storedCount},
+                               QStringLiteral("10-15-1999"));
+    }
+
+    fs::path temp(const QString& name) const { return dir.root() / "Temp" / toPath(name); }
+};
+
+} // namespace
+
+TEST_F(ListRewrite, DeletingThirdAndFifthRenumbersEveryFileWithItsOwnCounts)
+{
+    writeStoredFiles(dir, 10);
+    dir.writeBytes("Report/tmp.tx_", "left from an earlier run");
+    dir.writeBytes("Report/列印資料.xls", "workbook");
+    load(TemplateFileName);
+    table.QuesCnt[5] = 7.0; // counted today, not saved yet
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+
+    ASSERT_EQ(deleteEntries(edit, origins, {2, 4}), 2);
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    EXPECT_TRUE(report->problems.empty()) << problemsMessage(*report).toStdString();
+
+    // The day was saved first under today's name, and rewritten with the rest.
+    EXPECT_EQ(table.DayFileName, "10-15-1999.sco");
+    EXPECT_EQ(report->rewritten, QStringList({"10-12-1999.sco", "10-13-1999.sco", "10-14-1999.sco", "10-15-1999.sco",
+                                              "sample.tx_"}));
+    const int kept[] = {0, 1, 3, 5, 6, 7, 8, 9};
+    auto expectList = [&](const QString& name, auto countAt) {
+        const DayRecords r = recordsOf(dir.report(name));
+        ASSERT_EQ(r.size(), 8u) << name.toStdString();
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(r[k].number, QString::number(k + 1));
+            EXPECT_FALSE(r[k].numberQuoted) << "numbers the editor gave are written bare";
+            EXPECT_EQ(r[k].text, QStringLiteral("問題 %1").arg(kept[k] + 1));
+            EXPECT_EQ(r[k].count, CountValue{countAt(kept[k])}) << name.toStdString() << " entry " << k;
+        }
+    };
+    for (int d = 0; d < DayNames.size(); ++d)
+        expectList(DayNames[d], [d](int p) { return dayCount(d, p); });
+    expectList("sample.tx_", [](int) { return 0.0; });
+    expectList("10-15-1999.sco", [](int p) { return p == 5 ? 7.0 : 0.0; });
+    EXPECT_TRUE(readBytes(dir.report("10-12-1999.sco")).startsWith(big5("1,\"問題 1\",100\r\n2,\"問題 2\",101\r\n")));
+
+    // Temp holds every file that the report folder held before the save.
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Temp"), before));
+    EXPECT_FALSE(fs::exists(dir.report("tmp.tx_")));
+    EXPECT_EQ(readBytes(dir.report("列印資料.xls")), "workbook");
+}
+
+TEST_F(ListRewrite, AddingToTwelveGivesEveryFileAThirteenthRecordAtZero)
+{
+    writeStoredFiles(dir, 12);
+    load("10-14-1999.sco");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    ASSERT_FALSE(appendQuestion(edit, origins, QStringLiteral("新問題, 第十三題")));
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    ASSERT_EQ(report->rewritten.size(), 4);
+    for (const auto& [name, old] : before) {
+        const QList<QByteArray> lines = linesOf(readBytes(dir.report(name)));
+        ASSERT_EQ(lines.size(), 13) << name.toStdString();
+        EXPECT_EQ(lines.mid(0, 12), linesOf(old)) << "the old records stay byte for byte";
+        EXPECT_EQ(lines[12], big5("13,\"新問題, 第十三題\",0\r"));
+    }
+}
+
+TEST_F(ListRewrite, RewordingSecondChangesOnlyThatText)
+{
+    writeStoredFiles(dir, 10);
+    load("10-13-1999.sco");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    edit.EditText[1] = QStringLiteral("如何重設密碼?");
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    for (const auto& [name, old] : before) {
+        QList<QByteArray> expected = linesOf(old);
+        expected[1].replace(big5("問題 2"), big5("如何重設密碼?"));
+        EXPECT_EQ(linesOf(readBytes(dir.report(name))), expected) << name.toStdString();
+    }
+}
+
+TEST_F(ListRewrite, QuestionsOfTheSameTextKeepTheirOwnCounts)
+{
+    const QString texts[] = {"A", "重複", "B", "重複"};
+    DayRecords templ, day;
+    for (int p = 0; p < 4; ++p) {
+        templ.push_back({QString::number(p + 1), true, texts[p], 0.0});
+        day.push_back({QString::number(p + 1), true, texts[p], double(10 + p)});
+    }
+    dir.writeDayFile("sample.tx_", templ);
+    dir.writeDayFile("10-14-1999.sco", day);
+    load("10-14-1999.sco");
+    deleteEntries(edit, origins, {0});
+    ASSERT_TRUE(save());
+    const DayRecords r = recordsOf(dir.report("10-14-1999.sco"));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].count, CountValue{11.0});
+    EXPECT_EQ(r[1].count, CountValue{12.0});
+    EXPECT_EQ(r[2].count, CountValue{13.0}) << "each question its own count, not the last of its text";
+}
+
+TEST_F(ListRewrite, WithoutTempNothingIsWritten)
+{
+    writeStoredFiles(dir, 10);
+    load(TemplateFileName);
+    fs::remove_all(dir.root() / "Temp");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    deleteEntries(edit, origins, {2});
+    auto report = save();
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("Temp"));
+    EXPECT_TRUE(report.error().contains("沒有改寫任何檔案"));
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), before)) << "not even the day was saved";
+    EXPECT_EQ(table.DayFileName, TemplateFileName);
+}
+
+TEST_F(ListRewrite, AFailedBackupCopyRewritesNothing)
+{
+    writeStoredFiles(dir, 10);
+    load("10-14-1999.sco");
+    dir.writeBytes("Temp/10-13-1999.sco", "older copy");
+    fs::permissions(temp("10-13-1999.sco"), fs::perms::owner_read);
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    ASSERT_FALSE(appendQuestion(edit, origins, QStringLiteral("新問題")));
+    auto report = save();
+    fs::permissions(temp("10-13-1999.sco"), fs::perms::owner_all);
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("10-13-1999.sco"));
+    EXPECT_TRUE(report.error().contains("沒有改寫任何檔案"));
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), before));
+}
+
+TEST_F(ListRewrite, FilesThatDoNotFitAreLeftAsTheyWereAndNamedInOneMessage)
+{
+    writeStoredFiles(dir, 10);
+    dir.writeDayFile("10-10-1999.sco", {1, 2, 3, 4, 5}); // fewer records than questions
+    dir.writeBytes("Report/10-11-1999.sco", "\"1\",\"\xff\xfe\",1\r\n");
+    load("10-14-1999.sco");
+    const QByteArray shortFile = readBytes(dir.report("10-10-1999.sco"));
+    const QByteArray badFile = readBytes(dir.report("10-11-1999.sco"));
+    edit.EditText[0] = QStringLiteral("改過的");
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    EXPECT_EQ(readBytes(dir.report("10-10-1999.sco")), shortFile);
+    EXPECT_EQ(readBytes(dir.report("10-11-1999.sco")), badFile);
+    const QString message = problemsMessage(*report);
+    EXPECT_TRUE(message.contains("10-10-1999.sco")) << message.toStdString();
+    EXPECT_TRUE(message.contains("少於問題數"));
+    EXPECT_TRUE(message.contains("10-11-1999.sco"));
+    EXPECT_EQ(report->rewritten.size(), 4);
+    EXPECT_EQ(recordsOf(dir.report("sample.tx_"))[0].text, "改過的");
+}
+
+TEST_F(ListRewrite, ASecondSaveStartsFromTheFirstAndLeavesTheOldTableOut)
+{
+    writeStoredFiles(dir, 10);
+    load("10-14-1999.sco");
+    deleteEntries(edit, origins, {0});
+    ASSERT_TRUE(save());
+    // The table still holds the ten questions until it is reloaded; the
+    // editor goes on from the nine it saved.
+    for (int p = 0; p < edit.EditCount; ++p)
+        origins[p] = p;
+    deleteEntries(edit, origins, {0});
+    auto second = save(9);
+    ASSERT_TRUE(second) << second.error().toStdString();
+    EXPECT_TRUE(second->problems.empty()) << problemsMessage(*second).toStdString();
+    for (int d = 0; d < DayNames.size(); ++d) {
+        const DayRecords r = recordsOf(dir.report(DayNames[d]));
+        ASSERT_EQ(r.size(), 8u);
+        EXPECT_EQ(r[0].text, "問題 3");
+        EXPECT_EQ(r[0].count, CountValue{dayCount(d, 2)});
+    }
+}
+
+TEST(ListRewriteFiles, StoredFilesAreDayFilesAndTxFilesWithoutTheScratchFile)
+{
+    TempProgramFolder dir;
+    for (const char* name : {"b.sco", "a.TX_", "tmp.tx_", "x.xls", "c.SCO", "sco"})
+        dir.writeBytes(fs::path("Report") / name, "");
+    fs::create_directories(dir.root() / "Report" / "d.sco");
+    EXPECT_EQ(storedFiles(dir.folder()), (std::vector<QString>{"a.TX_", "b.sco", "c.SCO"}));
+    EXPECT_EQ(reportFolderFiles(dir.folder()).size(), 6u);
+}
