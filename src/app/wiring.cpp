@@ -2,7 +2,9 @@
 
 #include "stats/install_statistics.h"
 #include "reports/daily_log_command.h"
+#include "reports/export_hooks.h"
 #include "tally/frmMain.h"
+#include "maintenance/frmWife.h"
 
 namespace morrowby {
 
@@ -11,9 +13,11 @@ void wireWindows(frmMain& main)
     (void)main;
     // "今日排行", "累積排行" and "格式設定"; the workbook exports reach their
     // windows through the hooks (StatisticsHooks) to fill in `exports`.
-    installStatistics(main);
+    installStatistics(main, exportHooks(main.context()));
     // "匯入Excel": the daily log workbook, through an office of its own.
     main.openers.dailyLog = [&main] { runDailyLog(main.context()); };
+    // "老婆專用": the toolbox, after the day has been saved.
+    installToolbox(main);
 }
 
 } // namespace morrowby
