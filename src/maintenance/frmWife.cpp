@@ -82,7 +82,7 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setWordWrap(true);
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label2_->setFont(mingFont(11.25));
+    label2_->setFont(mingFont(9));
     QPalette lp = label2_->palette();
     lp.setColor(QPalette::WindowText, Qt::black);
     label2_->setPalette(lp);

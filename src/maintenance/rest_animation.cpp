@@ -28,6 +28,11 @@ bool RestAnimation::showsStill() const
     return stack_->currentWidget() == still_;
 }
 
+bool RestAnimation::isPlaying() const
+{
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState && !showsStill();
+}
+
 void RestAnimation::showStill()
 {
     if (player_)

@@ -23,6 +23,7 @@ public:
     // Opens the clip; again on a later call only when it is not playing.
     void open(const fs::path& clip);
     bool showsStill() const;
+    bool isPlaying() const;
     QLabel* still() const { return still_; }
 
 private:

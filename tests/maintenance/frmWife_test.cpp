@@ -189,3 +189,24 @@ TEST(Toolbox, ShippedHelpTextAndClipAreUsable)
     EXPECT_FALSE(failed) << player.errorString().toStdString();
     EXPECT_EQ(frameSize, RestClipSize);
 }
+
+TEST(Toolbox, OnADisplayTheClipPlaysAndWithoutItTheStillShows)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a display (run with QT_QPA_PLATFORM=xcb under xvfb-run)";
+    ToolboxSession s;
+    s.dir.writeDayFile("sample.tx_", {}, 3);
+    s.main.mnuToday()->trigger();
+    fs::copy_file(fs::path(MORROWBY_SOURCE_DIR) / "installation" / toPath(RestClipName),
+                  s.dir.root() / toPath(RestClipName));
+    s.inToolbox([](frmWife& t) {
+        for (int i = 0; i < 300 && !t.aniRest()->isPlaying(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(t.aniRest()->isPlaying());
+        EXPECT_FALSE(t.aniRest()->showsStill());
+        QTest::qWait(500);
+        EXPECT_TRUE(t.aniRest()->isPlaying()) << "still playing: no error came up";
+    });
+    fs::remove(s.dir.root() / toPath(RestClipName));
+    s.inToolbox([](frmWife& t) { EXPECT_TRUE(t.aniRest()->showsStill()); });
+}
