@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
+  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev gstreamer1.0-plugins-good
   fonts-arphic-uming
   libgtest-dev libbenchmark-dev
   libreoffice-calc libreoffice-dev
