@@ -57,6 +57,8 @@
 #include <rtl/bootstrap.hxx>
 #include <rtl/ustring.hxx>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -196,6 +198,7 @@ public:
     ~OfficeProcess() { stop(0); }
 
     QString pipe() const { return pipe_; }
+    qint64 id() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
 
     // Waits for the office to end by itself, then kills what is left.
@@ -507,6 +510,7 @@ public:
         show(doc);
     }
     int workbookCount() const override { return int(docs_.size()); }
+    qint64 processId() const { return process_ ? process_->id() : 0; }
 
     void saveWorkbookAs(int index, const fs::path& path) override
     {
@@ -563,18 +567,31 @@ public:
     {
         if (session_->ended)
             return;
+        // Documents are closed first: the office would ask whether to save
+        // a changed one before it ends.
+        try {
+            closeAll();
+        } catch (...) {
+        }
         session_->ended = true;
         docs_.clear();
-        bool asked = false;
-        try {
-            if (desktop_.is() && process_->running())
-                asked = desktop_->terminate();
-        } catch (...) {
-            // The office ends while answering, or has already gone.
-        }
+        // The request to end runs beside this thread, so that an office that
+        // hangs or shows a question of its own is killed after a bounded wait.
+        auto desktop = desktop_;
+        auto ending = std::async(std::launch::async, [desktop] {
+            try {
+                return desktop.is() && desktop->terminate();
+            } catch (...) {
+                return false; // it ends while answering, or has already gone
+            }
+        });
+        const bool answered = ending.wait_for(std::chrono::milliseconds(options_.quitTimeoutMs)) == std::future_status::ready;
+        if (!answered)
+            process_->stop(0);
+        const bool ended = ending.get();
         desktop_.clear();
         remote_.clear();
-        process_->stop(asked ? options_.quitTimeoutMs : 1000);
+        process_->stop(ended ? options_.quitTimeoutMs : 1000);
     }
 
     int sheetCount() override
@@ -741,6 +758,12 @@ QString findSoffice(const LibreOfficeOptions& options)
 std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options)
 {
     return std::make_unique<LoApplication>(options);
+}
+
+qint64 libreOfficeProcessId(const Application& app)
+{
+    const auto* lo = dynamic_cast<const LoApplication*>(&app);
+    return lo ? lo->processId() : 0;
 }
 
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options)

@@ -24,6 +24,10 @@ QString findSoffice(const LibreOfficeOptions& options = {});
 // answer in time.
 std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options = {});
 
+// The id of the office process of an application from startLibreOffice (on
+// Unix also the id of its process group); 0 for any other application.
+qint64 libreOfficeProcessId(const Application& app);
+
 // The factory that the exports receive.
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options = {});
 

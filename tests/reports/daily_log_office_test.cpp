@@ -1,0 +1,146 @@
+// The daily log export on a real LibreOffice and real files: the first run
+// of an installation archives the supplied log, a log of three days grows to
+// four, the same day again rewrites its sheet, and today's sheet in a full
+// log is rewritten too. Every export starts an office of its own.
+#include "office_fixture.h"
+#include "reports/daily_log_export.h"
+#include "reports/lo_spreadsheet.h"
+#include "support/program_folder_fixture.h"
+#include "xls_reader.h"
+
+namespace morrowby {
+namespace {
+
+using test::readXls;
+
+QuestionTable tableOf(const std::vector<double>& counts)
+{
+    QuestionTable t;
+    t.QuesCount = int(counts.size());
+    for (int i = 0; i < t.QuesCount; ++i) {
+        t.QuesNum[i] = QString::number(i + 1);
+        t.QuesText[i] = QStringLiteral("如何設定第 %1 項？").arg(i + 1);
+        t.QuesCnt[i] = counts[i];
+    }
+    return t;
+}
+
+class DailyLogOffice : public ::testing::Test {
+protected:
+    void SetUp() override { MORROWBY_NEEDS_DISPLAY(); }
+
+    fs::path log() const { return dir.report(DailyLogFileName); }
+
+    // A log whose sheets carry the given names and a title each, the first
+    // one active, written by the office itself.
+    void makeLog(const QStringList& names)
+    {
+        auto app = startLibreOffice();
+        app->newWorkbook(int(names.size()));
+        for (int i = 0; i < names.size(); ++i) {
+            app->worksheet(i + 1)->setName(names[i]);
+            app->worksheet(i + 1)->range("B1")->setValue(QStringLiteral("Morrowby(") + names[i] + ")");
+        }
+        app->worksheet(1)->activate();
+        app->saveWorkbookAs(1, log());
+        app->quit();
+    }
+    DailyLogOutcome run(const QuestionTable& table, const QString& today)
+    {
+        return exportDailyLog(table, dir.folder(), today, prompts, libreOfficeFactory());
+    }
+
+    test::TempProgramFolder dir;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
+{
+    for (const char* name : {"sample.xls", "列印資料.xls"})
+        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)),
+                      dir.root() / "Report" / toPath(QString::fromUtf8(name)));
+    const QByteArray templ = test::readBytes(dir.report(LogTemplateFileName));
+    const QStringList supplied = readXls(log()).names();
+    ASSERT_EQ(supplied.size(), 10);
+
+    const auto table = tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8});
+    const auto outcome = run(table, QStringLiteral("10-15-1999"));
+
+    EXPECT_EQ(outcome.taken, DailyLogCase::Archive);
+    EXPECT_EQ(prompts.messages(), (QStringList{DailyLogArchiveNotice, ExportDoneNotice}));
+    EXPECT_EQ(readXls(dir.root() / "Output" / "10-15-1999.xls").names(), supplied);
+    EXPECT_EQ(test::readBytes(dir.report(LogTemplateFileName)), templ);
+
+    const auto book = readXls(log());
+    EXPECT_EQ(book.names(), QStringList{"10-15-1999"});
+    const auto& s = book.sheets.at(0);
+    EXPECT_EQ(s.cell("B1").text, "Morrowby(10-15-1999)");
+    EXPECT_EQ(s.cell("B1").font, 2);
+    EXPECT_EQ(s.cell("B1").fill, 23);
+    EXPECT_TRUE(s.cell("B1").bold);
+    for (const char* a : {"A2", "B2", "C2"}) {
+        EXPECT_EQ(s.cell(a).font, 1) << a;
+        EXPECT_EQ(s.cell(a).fill, 24) << a;
+        EXPECT_TRUE(s.cell(a).bold) << a;
+    }
+    EXPECT_EQ(s.cell("A2").text, "題號");
+    EXPECT_EQ(s.cell("A14").text, "12");
+    EXPECT_EQ(s.cell("B14").text, "如何設定第 12 項？");
+    EXPECT_EQ(s.cell("C14").number, 8);
+    EXPECT_FALSE(s.cells.count("A15") || s.cells.count("C15"));
+    EXPECT_EQ(s.cell("A16").text, "總計");
+    EXPECT_TRUE(s.cell("C16").isNumber);
+    EXPECT_EQ(s.cell("C16").number, 36);
+    for (const char* a : {"A16", "C16"}) {
+        EXPECT_EQ(s.cell(a).font, 2) << a;
+        EXPECT_EQ(s.cell(a).fill, 23) << a;
+    }
+    EXPECT_EQ(s.cell("B16").fill, 23);
+    EXPECT_FALSE(s.cell("B16").isText);
+}
+
+TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
+{
+    const QStringList days{"10-14-1999", "10-13-1999", "10-12-1999"};
+    makeLog(days);
+
+    EXPECT_EQ(run(tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "10-15-1999").taken, DailyLogCase::Add);
+    auto book = readXls(log());
+    EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
+    EXPECT_EQ(book.selected(), 1);
+    EXPECT_EQ(book.sheet("10-15-1999").cell("C16").number, 78);
+    EXPECT_EQ(book.sheet("10-13-1999").cell("B1").text, "Morrowby(10-13-1999)");
+
+    // Later the same day, with fewer questions: the old rows go.
+    prompts.asked.clear();
+    EXPECT_EQ(run(tableOf({0, 9, 0}), "10-15-1999").taken, DailyLogCase::Update);
+    EXPECT_EQ(prompts.messages(), QStringList{ExportDoneNotice});
+    book = readXls(log());
+    EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
+    EXPECT_EQ(book.selected(), 1);
+    const auto& s = book.sheet("10-15-1999");
+    EXPECT_EQ(s.cell("C4").number, 9);
+    EXPECT_EQ(s.cell("C3").number, 0);
+    EXPECT_EQ(s.cell("A7").text, "總計");
+    EXPECT_EQ(s.cell("C7").number, 9);
+    EXPECT_EQ(s.cell("C7").fill, 23);
+    for (const char* a : {"A8", "C12", "A16", "C16"})
+        EXPECT_FALSE(s.cell(a).isText || s.cell(a).isNumber) << a;
+}
+
+TEST_F(DailyLogOffice, TodayInAFullLogIsRewrittenWithoutANewSheet)
+{
+    QStringList days{"10-15-1999"};
+    for (int d = 1; d <= 9; ++d)
+        days << QStringLiteral("10-%1-1999").arg(d, 2, 10, QLatin1Char('0'));
+    makeLog(days);
+
+    EXPECT_EQ(run(tableOf({4, 4}), "10-15-1999").taken, DailyLogCase::UpdateFull);
+    const auto book = readXls(log());
+    EXPECT_EQ(book.names(), days);
+    EXPECT_EQ(book.sheet("10-15-1999").cell("C6").number, 8);
+    EXPECT_FALSE(fs::exists(dir.root() / "Output" / "10-15-1999.xls"));
+}
+
+} // namespace
+} // namespace morrowby
