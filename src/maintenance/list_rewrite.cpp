@@ -56,6 +56,25 @@ Failure checkChange(int quesCount, const ListChange& change)
     return std::nullopt;
 }
 
+// Lines end in CR LF, a lone CR or LF, or the end of the file. Big5 bytes
+// never take the values of CR and LF, so the bytes can be counted as they are.
+int lineCount(QByteArrayView bytes)
+{
+    int lines = 0;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        ++lines;
+        if (i < n && bytes[i] == '\r')
+            ++i;
+        if (i < n && bytes[i] == '\n')
+            ++i;
+    }
+    return lines;
+}
+
 } // namespace
 
 ListChangeKind listChangeKind(int quesCount, int editCount)
@@ -137,9 +156,21 @@ ListRewriteReport rewriteStoredFiles(const ProgramFolder& folder, int quesCount,
     ListRewriteReport report;
     for (const QString& name : storedFiles(folder)) {
         const fs::path path = folder.reportFile(name);
-        DayFileContent content = readDayRecords(path, quesCount);
+        auto bytes = readWholeFile(path);
+        if (!bytes) {
+            report.problems.push_back({name, bytes.error()});
+            continue;
+        }
+        DayFileContent content = parseDayFile(*bytes, name, quesCount);
         if (content.problem) {
             report.problems.push_back({name, content.problem->message});
+            continue;
+        }
+        // Records past the questions would be lost in the rewrite.
+        if (const int lines = lineCount(*bytes); lines > quesCount) {
+            report.problems.push_back({name, QStringLiteral("檔案有 %1 行，多於問題數 %2，改寫會遺失多出的資料。")
+                                                 .arg(lines)
+                                                 .arg(quesCount)});
             continue;
         }
         if (auto failed = writeDayFile(path, rewrittenRecords(content.records, quesCount, change))) {

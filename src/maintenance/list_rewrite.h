@@ -67,7 +67,7 @@ struct ListRewriteReport {
 };
 
 // Rewrites every stored file for the change. A file that cannot be read or
-// written, or holds fewer than quesCount records, is left as it was and
+// written, or does not hold exactly quesCount records, is left as it was and
 // named in the report; the others are rewritten.
 ListRewriteReport rewriteStoredFiles(const ProgramFolder& folder, int quesCount, const ListChange& change);
 

@@ -185,9 +185,11 @@ TEST_F(ListRewrite, FilesThatDoNotFitAreLeftAsTheyWereAndNamedInOneMessage)
     writeStoredFiles(dir, 10);
     dir.writeDayFile("10-10-1999.sco", {1, 2, 3, 4, 5}); // fewer records than questions
     dir.writeBytes("Report/10-11-1999.sco", "\"1\",\"\xff\xfe\",1\r\n");
+    dir.writeDayFile("10-09-1999.sco", {}, 11); // one record more than the questions
     load("10-14-1999.sco");
     const QByteArray shortFile = readBytes(dir.report("10-10-1999.sco"));
     const QByteArray badFile = readBytes(dir.report("10-11-1999.sco"));
+    const QByteArray longFile = readBytes(dir.report("10-09-1999.sco"));
     edit.EditText[0] = QStringLiteral("改過的");
     auto report = save();
     ASSERT_TRUE(report) << report.error().toStdString();
@@ -197,6 +199,8 @@ TEST_F(ListRewrite, FilesThatDoNotFitAreLeftAsTheyWereAndNamedInOneMessage)
     EXPECT_TRUE(message.contains("10-10-1999.sco")) << message.toStdString();
     EXPECT_TRUE(message.contains("少於問題數"));
     EXPECT_TRUE(message.contains("10-11-1999.sco"));
+    EXPECT_EQ(readBytes(dir.report("10-09-1999.sco")), longFile);
+    EXPECT_TRUE(message.contains("10-09-1999.sco"));
     EXPECT_EQ(report->rewritten.size(), 4);
     EXPECT_EQ(recordsOf(dir.report("sample.tx_"))[0].text, "改過的");
 }
