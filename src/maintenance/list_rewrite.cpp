@@ -199,17 +199,20 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
 
     // The backup takes the files as they were before the day save.
     const std::vector<QString> before = reportFolderFiles(folder);
-    if (table.QuesCount == storedCount) {
+    const bool savesDay = table.QuesCount == storedCount && !table.DayFileName.isEmpty();
+    if (savesDay) {
         if (auto failed = saveCurrentDay(folder, table, todayText))
             return Error{QStringLiteral("無法儲存今天的資料，沒有改寫任何檔案。\n\n%1").arg(failed->message)};
     }
     if (auto failed = backUpReportFiles(folder, before))
-        return Error{QStringLiteral("備份沒有完成，所以沒有改寫任何檔案（今天的次數已經儲存）。\n\n%1").arg(failed->message)};
+        return Error{QStringLiteral("備份沒有完成，所以沒有改寫任何檔案%1。\n\n%2")
+                         .arg(savesDay ? QStringLiteral("（今天的次數已經儲存）") : QString(), failed->message)};
 
     ListRewriteReport report = rewriteStoredFiles(folder, storedCount, change);
     const fs::path scratch = folder.reportFile(ScratchFileName);
     if (fs::exists(scratch, ec) && !fs::remove(scratch, ec))
-        report.problems.push_back({ScratchFileName, QStringLiteral("無法刪除暫存檔：%1").arg(QString::fromStdString(ec.message()))});
+        report.problems.push_back(
+            {ScratchFileName, QStringLiteral("這個暫存檔無法刪除，請自行刪除：%1").arg(QString::fromStdString(ec.message()))});
     return report;
 }
 
