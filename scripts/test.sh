@@ -1,11 +1,81 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Morrowby and runs every test through ctest.
+# Installs what is missing, builds Morrowby and runs every test through ctest:
+# first the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan), then each fuzz target for a bounded time (build-fuzz, clang),
+# and last the ordinary build (build-test), so that the output ends with
+# ctest's summary. Exits non-zero when any section failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+fuzz_seconds=${MORROWBY_FUZZ_SECONDS:-60}
+failed=()
+section() { printf '\n========== %s ==========\n' "$*"; }
+# The spreadsheet tests drive a real office, which needs a display.
+on_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+section "Sanitizers: build (build-asan, AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_SANITIZE=ON \
+  -DMORROWBY_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+
+section "Sanitizers: tests (any report aborts its test)"
+# Leaks inside third-party libraries (fontconfig, Qt's plugin loading, the
+# office's UNO libraries) are suppressed by tests/sanitizers/lsan.supp; a
+# leak with a frame of Morrowby's own is always reported.
+if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+   UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
+   on_display ctest --test-dir build-asan --output-on-failure -j "$jobs"; then
+  :
+else
+  failed+=("sanitizer tests")
+fi
+
+section "Fuzzing: build (build-fuzz, clang)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DMORROWBY_FUZZ=ON -DMORROWBY_TESTS=OFF -DMORROWBY_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target morrowby_fuzzers
+
+section "Fuzzing: ${fuzz_seconds} s per target, on a copy of the seed corpus"
+fuzzers=()
+for exe in build-fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$exe" ] && fuzzers+=("$(basename "$exe")")
+done
+pids=()
+for name in "${fuzzers[@]}"; do
+  seeds=tests/fuzz/corpus/${name#fuzz_}
+  work=build-fuzz/fuzz-run/$name
+  rm -rf "$work" && mkdir -p "$work/corpus" "$work/findings"
+  cp "$seeds"/* "$work/corpus/"
+  # The day file reader also starts from the supplied question list.
+  [ "$name" = fuzz_day_file ] && cp installation/Report/sample.tx_ "$work/corpus/"
+  "build-fuzz/tests/fuzz/$name" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" >"$work/log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!fuzzers[@]}"; do
+  name=${fuzzers[$i]}
+  work=build-fuzz/fuzz-run/$name
+  if wait "${pids[$i]}" && [ -z "$(ls -A "$work/findings")" ]; then
+    echo "$name: no finding ($(grep -m1 'number_of_executed_units' "$work/log" | awk '{print $2}') inputs)"
+  else
+    echo "$name: FINDING — the input is in $work/findings; the end of its log:"
+    tail -n 40 "$work/log"
+    failed+=("$name")
+  fi
+done
+
+section "Tests: build (build-test)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$jobs"
-# The spreadsheet tests drive a real office, which needs a display.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+section "Tests"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Earlier sections FAILED: ${failed[*]} (this script exits non-zero)"
+fi
+status=0
+on_display ctest --test-dir build-test --output-on-failure -j "$jobs" || status=$?
+[ ${#failed[@]} -gt 0 ] && exit 1
+exit "$status"
