@@ -11,7 +11,7 @@ void putCell(Application& app, const QString& address, const CellValue& value)
     tryStep([&] { app.range(address)->setValue(value); });
 }
 
-std::unique_ptr<Application> startOffice(const ExportSetting& setting)
+std::unique_ptr<Application> startOffice(const ExportSetting& setting, const QString& alreadyDone)
 {
     QString why;
     try {
@@ -24,20 +24,28 @@ std::unique_ptr<Application> startOffice(const ExportSetting& setting)
     } catch (const std::exception& e) {
         why = QString::fromLocal8Bit(e.what());
     }
-    setting.prompts.message(QStringLiteral("無法啟動試算表程式（LibreOffice Calc），報表沒有寫入。\n%1").arg(why));
+    QString text = QStringLiteral("無法啟動試算表程式（LibreOffice Calc），報表沒有寫入。\n%1").arg(why);
+    if (!alreadyDone.isEmpty())
+        text += u'\n' + alreadyDone;
+    setting.prompts.message(text);
     return nullptr;
 }
 
-bool archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
+QString archivedNote(const fs::path& copy)
+{
+    return QStringLiteral("目前的活頁簿已備份為 %1，沒有其他變更。").arg(toQString(copy));
+}
+
+std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
                      int archivedWorkbooks)
 {
     const QString name = setting.prompts.input(ArchiveNamePrompt, QString(), serialNumber(archivedWorkbooks));
     if (name.isEmpty())
-        return false;
+        return std::nullopt;
     const auto target = archivePath(archiveFolder, name);
     if (!target) {
         setting.prompts.message(target.error());
-        return false;
+        return std::nullopt;
     }
     if (auto failure = copyFileAtomically(workbook, *target)) {
         setting.prompts.message(
@@ -45,9 +53,9 @@ bool archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, con
                            "匯出已停止，目前的活頁簿沒有變更。")
                 .arg(toQString(workbook), toQString(*target), failure->message,
                      toQString(archiveFolder.filename())));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return *target;
 }
 
 } // namespace morrowby

@@ -8,6 +8,7 @@
 #include "tally/program_folder.h"
 
 #include <memory>
+#include <optional>
 
 namespace morrowby {
 
@@ -34,14 +35,18 @@ void tryStep(Step&& step)
 void putCell(Application& app, const QString& address, const CellValue& value);
 
 // A new office, or nothing after telling the operator why it cannot start
-// (then nothing has been written by it).
-std::unique_ptr<Application> startOffice(const ExportSetting& setting);
+// (then nothing has been written by it); `alreadyDone` adds what the export
+// did before, such as an archive copy.
+std::unique_ptr<Application> startOffice(const ExportSetting& setting, const QString& alreadyDone = {});
+
+// What an export says when the office does not start after the archive copy.
+QString archivedNote(const fs::path& copy);
 
 // Asks for the archive name (the serial number proposed), checks it and copies
-// `workbook` to <archiveFolder>/<name>.xls. False when the export is to stop:
-// an empty answer stops silently; a name that is no file name or a copy that
-// fails is told to the operator, and nothing has changed.
-bool archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
+// `workbook` to <archiveFolder>/<name>.xls, giving the copy. Nothing when the
+// export is to stop: an empty answer stops silently; a name that is no file
+// name or a copy that fails is told to the operator, and nothing has changed.
+std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
                      int archivedWorkbooks);
 
 } // namespace morrowby

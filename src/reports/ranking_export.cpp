@@ -16,9 +16,9 @@ void format(Application& app, const QString& address, void (*apply)(Range&))
 // ranking on a new sheet (or on its active one) and is saved under its own
 // name. A new book has run the progress animation before the office starts.
 void exportRanking(RankingView& view, const ExportSetting& setting, const fs::path& source, bool newSheet,
-                   bool progress)
+                   bool progress, const QString& alreadyDone = {})
 {
-    auto app = startOffice(setting);
+    auto app = startOffice(setting, alreadyDone);
     if (!app)
         return;
     if (progress)
@@ -86,11 +86,12 @@ void rankingOldSheet(RankingView& view, const ExportSetting& setting)
 void rankingNewBook(RankingView& view, const ExportSetting& setting)
 {
     view.Progress();
-    if (!archiveWorkbook(setting, setting.folder.reportFile(RankingWorkbook), setting.folder.score(),
-                         view.archiveCount()))
+    const auto copy = archiveWorkbook(setting, setting.folder.reportFile(RankingWorkbook), setting.folder.score(),
+                                      view.archiveCount());
+    if (!copy)
         return;
     view.refreshArchive();
-    exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false);
+    exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, archivedNote(*copy));
 }
 
 ExportEntries<RankingView> rankingExports(const ExportSetting& setting)

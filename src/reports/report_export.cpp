@@ -22,9 +22,10 @@ DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, i
     return readDayRecords(folder.reportFile(name), questions);
 }
 
-void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet)
+void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet,
+                  const QString& alreadyDone = {})
 {
-    auto app = startOffice(setting);
+    auto app = startOffice(setting, alreadyDone);
     if (!app)
         return;
     view.Progress();
@@ -102,11 +103,13 @@ void reportOldSheet(ReportView& view, const ExportSetting& setting, int question
 
 void reportNewBook(ReportView& view, const ExportSetting& setting, int questions)
 {
-    if (!archiveWorkbook(setting, setting.folder.reportFile(ReportWorkbook), setting.folder.score1(),
-                         view.archiveCount()))
+    const auto copy = archiveWorkbook(setting, setting.folder.reportFile(ReportWorkbook), setting.folder.score1(),
+                                      view.archiveCount());
+    if (!copy)
         return;
     view.refreshArchive();
-    exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened);
+    exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened,
+                 archivedNote(*copy));
 }
 
 ExportEntries<ReportView> reportExports(const ExportSetting& setting, std::function<int()> questionCount)

@@ -258,6 +258,9 @@ TEST(RankingExport, AnOfficeThatCannotStartIsToldAndNothingIsWritten)
         EXPECT_TRUE(text.contains("找不到試算表程式")) << text.toStdString();
         EXPECT_NE(text, DoneMessage);
     }
+    // the archive copy was made before the office was asked for: it is named
+    EXPECT_TRUE(m[2].contains(toQString(t.dir.folder().score() / toPath("月底.xls")))) << m[2].toStdString();
+    EXPECT_FALSE(m[0].contains("備份"));
     EXPECT_EQ(readBytes(t.dir.report(RankingWorkbook)), before);
 }
 
