@@ -66,7 +66,7 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     const auto table = tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8});
     const auto outcome = run(table, QStringLiteral("10-15-1999"));
 
-    EXPECT_EQ(outcome.taken, DailyLogCase::Archive);
+    ASSERT_EQ(outcome.taken, DailyLogCase::Archive) << prompts.messages().join("\n").toStdString();
     EXPECT_EQ(prompts.messages(), (QStringList{DailyLogArchiveNotice, ExportDoneNotice}));
     EXPECT_EQ(readXls(dir.root() / "Output" / "10-15-1999.xls").names(), supplied);
     EXPECT_EQ(test::readBytes(dir.report(LogTemplateFileName)), templ);
