@@ -430,8 +430,17 @@ public:
             throw SpreadsheetError(QStringLiteral(
                 "找不到 LibreOffice：請安裝 LibreOffice Calc，或以環境變數 MORROWBY_SOFFICE 指定 soffice 的位置"));
         const auto local = localContext();
-        process_ = std::make_unique<OfficeProcess>(program, options.startTimeoutMs);
-        connect(local);
+        for (int attempt = 1;; ++attempt) {
+            process_ = std::make_unique<OfficeProcess>(program, options.startTimeoutMs);
+            try {
+                connect(local);
+                break;
+            } catch (const SpreadsheetError&) {
+                process_.reset();
+                if (attempt >= std::max(1, options.startAttempts))
+                    throw;
+            }
+        }
     }
     ~LoApplication() override
     {

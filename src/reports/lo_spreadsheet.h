@@ -13,7 +13,8 @@ struct LibreOfficeOptions {
     // The office program; empty: the environment variable MORROWBY_SOFFICE,
     // then soffice or libreoffice on PATH, then the usual install folder.
     QString soffice;
-    int startTimeoutMs = 60000; // until the office answers on its pipe
+    int startTimeoutMs = 30000; // until the office answers on its pipe
+    int startAttempts = 2;      // a start that does not answer is tried again
     int quitTimeoutMs = 10000;  // until it is killed after being asked to end
 };
 
