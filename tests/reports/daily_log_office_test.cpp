@@ -2,11 +2,18 @@
 // of an installation archives the supplied log, a log of three days grows to
 // four, the same day again rewrites its sheet, and today's sheet in a full
 // log is rewritten too. Every export starts an office of its own.
+#include "app/wiring.h"
 #include "office_fixture.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 #include "support/program_folder_fixture.h"
+#include "tally/frmMain.h"
 #include "xls_reader.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace morrowby {
 namespace {
@@ -140,6 +147,32 @@ TEST_F(DailyLogOffice, TodayInAFullLogIsRewrittenWithoutANewSheet)
     EXPECT_EQ(book.names(), days);
     EXPECT_EQ(book.sheet("10-15-1999").cell("C6").number, 8);
     EXPECT_FALSE(fs::exists(dir.root() / "Output" / "10-15-1999.xls"));
+}
+
+} // namespace
+} // namespace morrowby
+
+namespace morrowby {
+namespace {
+
+// The program as wired: "匯入Excel" in the tally window with the real office.
+TEST_F(DailyLogOffice, Command7OfTheWiredWindowWritesTheLog)
+{
+    makeLog({"10-14-1999"});
+    test::TestSession s;
+    fs::copy_file(log(), s.dir.report(DailyLogFileName));
+    frmMain window{s.context};
+    wireWindows(window);
+    s.dir.writeDayFile("sample.tx_", std::vector<double>(3, 0.0));
+    window.mnuToday()->trigger();
+    QTest::mouseClick(window.cmdAdd(2), Qt::LeftButton);
+    QTest::mouseClick(window.Command(7), Qt::LeftButton);
+
+    EXPECT_EQ(s.prompts.messages(), QStringList{ExportDoneNotice});
+    const auto book = readXls(s.dir.report(DailyLogFileName));
+    EXPECT_EQ(book.names(), (QStringList{"10-15-1999", "10-14-1999"}));
+    EXPECT_EQ(book.sheets.at(0).cell("C5").number, 1);
+    EXPECT_EQ(book.sheets.at(0).cell("C7").number, 1);
 }
 
 } // namespace
