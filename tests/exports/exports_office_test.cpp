@@ -34,6 +34,12 @@ struct OfficeExport : ::testing::Test {
 
 QString at(char column, int row) { return QString(QChar(column)) + QString::number(row); }
 
+// Every export ends with its message; anything else (an office that did not
+// start) is shown in full.
+#define ASSERT_EXPORT_DONE(prompts)                                                                                    \
+    ASSERT_EQ((prompts).messages().value((prompts).messages().size() - 1), DoneMessage)                               \
+        << (prompts).messages().join(u'\n').toStdString()
+
 struct RankingOffice : OfficeExport {
     FakeRankingView view;
 
@@ -89,6 +95,7 @@ TEST_F(RankingOffice, OldSheetNewSheetTwiceAndANewBook)
     rank(30, "10-15-1999.sco");
     view.days = {"01-02-1999.sco", "12-30-1998.sco", "12-31-1998.sco"};
     rankingOldSheet(view, setting);
+    ASSERT_EXPORT_DONE(prompts);
     XlsBook wb = readXls(book);
     ASSERT_EQ(wb.names(), QStringList{"Sheet1"});
     expectRanking(wb.sheets[0], 30, "1999/1/2,1998/12/30,31");
@@ -97,8 +104,10 @@ TEST_F(RankingOffice, OldSheetNewSheetTwiceAndANewBook)
 
     rank(20, "10-14-1999.sco");
     rankingNewSheet(view, setting);
+    ASSERT_EXPORT_DONE(prompts);
     rank(10, "10-15-1999.sco");
     rankingNewSheet(view, setting);
+    ASSERT_EXPORT_DONE(prompts);
     wb = readXls(book);
     ASSERT_EQ(wb.sheets.size(), 3u);
     EXPECT_EQ(wb.sheets[2].name, "Sheet1");
@@ -111,6 +120,7 @@ TEST_F(RankingOffice, OldSheetNewSheetTwiceAndANewBook)
     view.archiveFolder = dir.folder().score();
     const QByteArray previous = readBytes(book);
     rankingNewBook(view, setting);
+    ASSERT_EXPORT_DONE(prompts);
     EXPECT_EQ(prompts.asked.back().kind, "message");
     EXPECT_EQ(prompts.asked[prompts.asked.size() - 2].proposed, "000");
     EXPECT_EQ(readBytes(dir.folder().score() / "000.xls"), previous);
@@ -186,6 +196,7 @@ TEST_F(ReportOffice, NewSheetsOldSheetAndANewBook)
 
     view.days = days.mid(0, 3);
     reportNewSheet(view, setting, 12);
+    ASSERT_EXPORT_DONE(prompts);
     XlsBook wb = readXls(book);
     ASSERT_EQ(wb.sheets.size(), 2u);
     EXPECT_EQ(wb.sheets[1].name, "Sheet1");
@@ -195,6 +206,7 @@ TEST_F(ReportOffice, NewSheetsOldSheetAndANewBook)
     // 26 days and every question: only columns B to Z, rows down to 55
     view.days = days;
     reportNewSheet(view, setting, 51);
+    ASSERT_EXPORT_DONE(prompts);
     wb = readXls(book);
     ASSERT_EQ(wb.sheets.size(), 3u);
     const XlsSheet& wide = wb.sheets[0];
@@ -207,6 +219,7 @@ TEST_F(ReportOffice, NewSheetsOldSheetAndANewBook)
     // over the sheet just written: A1:Z50 emptied, the rows below 50 kept
     view.days = days.mid(0, 3);
     reportOldSheet(view, setting, 12);
+    ASSERT_EXPORT_DONE(prompts);
     wb = readXls(book);
     ASSERT_EQ(wb.sheets.size(), 3u);
     const XlsSheet& old = wb.sheets[0];
@@ -224,6 +237,7 @@ TEST_F(ReportOffice, NewSheetsOldSheetAndANewBook)
     view.archiveFolder = dir.folder().score1();
     const QByteArray previous = readBytes(book);
     reportNewBook(view, setting, 12);
+    ASSERT_EXPORT_DONE(prompts);
     EXPECT_EQ(prompts.asked[prompts.asked.size() - 2].proposed, "000");
     EXPECT_EQ(readBytes(dir.folder().score1() / "000.xls"), previous);
     wb = readXls(book);
