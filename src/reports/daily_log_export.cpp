@@ -208,9 +208,21 @@ private:
 
     void finish(const fs::path& log)
     {
-        outcome_.saved = attempt([&] { app_->saveWorkbookAs(1, log); });
-        // The office still shows the workbook while the message is up.
-        prompts_.message(ExportDoneNotice);
+        QString why;
+        try {
+            app_->saveWorkbookAs(1, log);
+            outcome_.saved = true;
+        } catch (const std::exception& e) {
+            why = reason(e);
+        }
+        // The office still shows the workbook while the message is up. A
+        // save that failed is said so: the counts did not reach the log.
+        if (outcome_.saved)
+            prompts_.message(ExportDoneNotice);
+        else
+            prompts_.message(QStringLiteral("無法儲存每日紀錄活頁簿 %1，今天的次數沒有寫入；原本的檔案保持原樣。\n"
+                                            "請確認磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%2")
+                                 .arg(toQString(log), why));
         attempt([&] { app_->closeAll(); });
         attempt([&] { app_->quit(); });
         app_.reset();

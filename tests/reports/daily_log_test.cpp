@@ -232,14 +232,16 @@ TEST_F(DailyLog, AFailingStepIsSkippedAndTheNextRuns)
     EXPECT_EQ(todays(saved()).text("A2"), "題號");
 }
 
-TEST_F(DailyLog, AFailedFinalSaveStillEndsWithTheNotice)
+TEST_F(DailyLog, AFailedFinalSaveIsSaidSoNotReportedAsDone)
 {
     putLog(days(3));
     const QByteArray before = test::readBytes(log());
     office.failing = {QStringLiteral("Workbooks.Item.SaveAs")};
     const auto outcome = run();
     EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(prompts.messages(), QStringList{ExportDoneNotice});
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存每日紀錄活頁簿")) << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[0].contains(DailyLogFileName));
     EXPECT_EQ(test::readBytes(log()), before);
     EXPECT_EQ(office.running, 0);
 }
@@ -314,7 +316,8 @@ TEST_F(DailyLog, AnOfficeThatDiesMidwayLeavesTheLogAndTheProgram)
     const auto outcome = run();
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(test::readBytes(log()), before);
-    EXPECT_EQ(prompts.messages(), QStringList{ExportDoneNotice});
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存每日紀錄活頁簿")) << "the operator learns the log was not written";
     EXPECT_EQ(office.running, 0);
 }
 
