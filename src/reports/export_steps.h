@@ -34,6 +34,11 @@ void tryStep(Step&& step)
 // One cell or block of the active sheet takes a value, as one step.
 void putCell(Application& app, const QString& address, const CellValue& value);
 
+// Saves workbook 1 under `path` as one step. A save that fails is told to
+// the operator (the workbook on disk stays as it was) and gives false, so
+// that "處理完畢" is never shown for a workbook that was not written.
+bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path);
+
 // A new office, or nothing after telling the operator why it cannot start
 // (then nothing has been written by it); `alreadyDone` adds what the export
 // did before, such as an archive copy.

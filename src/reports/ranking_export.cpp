@@ -28,8 +28,8 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     if (newSheet)
         tryStep([&] { app->addWorksheet(); });
     writeRankingSheet(*app, view);
-    tryStep([&] { app->saveWorkbookAs(1, setting.folder.reportFile(RankingWorkbook)); });
-    setting.prompts.message(DoneMessage);
+    if (saveExport(*app, setting, setting.folder.reportFile(RankingWorkbook)))
+        setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });
 }
 

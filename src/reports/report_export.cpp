@@ -41,10 +41,11 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
     else if (sheet == Sheet::Emptied)
         putCell(*app, QStringLiteral("A1:Z50"), QString());
     const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
-    tryStep([&] { app->saveWorkbookAs(1, setting.folder.reportFile(ReportWorkbook)); });
+    const bool saved = saveExport(*app, setting, setting.folder.reportFile(ReportWorkbook));
     if (!problems.isEmpty())
         setting.prompts.message(unreadDayFilesMessage(problems));
-    setting.prompts.message(DoneMessage);
+    if (saved)
+        setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });
 }
 

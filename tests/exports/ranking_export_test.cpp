@@ -226,12 +226,13 @@ TEST(RankingExport, AFailingStepIsSkippedAndTheRestRuns)
     EXPECT_EQ(t.office.running, 0);
 }
 
-TEST(RankingExport, AMissingWorkbookOrAFailedSaveStillEndsWithTheMessage)
+TEST(RankingExport, AMissingWorkbookOrAFailedSaveIsSaidSoNotReportedAsDone)
 {
     RankingExport t;
     fs::remove(t.dir.report(RankingWorkbook));
     rankingNewSheet(t.view, t.setting);
-    EXPECT_EQ(t.prompts.messages(), QStringList{DoneMessage});
+    ASSERT_EQ(t.prompts.messages().size(), 1);
+    EXPECT_TRUE(t.prompts.messages()[0].startsWith("無法儲存活頁簿")) << t.prompts.messages()[0].toStdString();
     EXPECT_EQ(t.office.running, 0);
 
     RankingExport u;
@@ -239,7 +240,8 @@ TEST(RankingExport, AMissingWorkbookOrAFailedSaveStillEndsWithTheMessage)
     u.office.failing = {"Workbooks.Item.SaveAs"};
     rankingOldSheet(u.view, u.setting);
     EXPECT_EQ(readBytes(u.dir.report(RankingWorkbook)), before);
-    EXPECT_EQ(u.prompts.messages(), QStringList{DoneMessage});
+    ASSERT_EQ(u.prompts.messages().size(), 1);
+    EXPECT_TRUE(u.prompts.messages()[0].contains(RankingWorkbook));
     EXPECT_EQ(u.office.callsOf("Application.Quit").size(), 1u);
 }
 

@@ -255,12 +255,13 @@ TEST(ReportExport, AFailingStepIsSkippedAndTheRestRuns)
     EXPECT_EQ(s.text("A1"), "Morrowby");
     EXPECT_EQ(t.prompts.messages(), QStringList{DoneMessage});
 
-    ReportExport u; // not even the workbook opens
+    ReportExport u; // not even the workbook opens: nothing to save, and it is said so
     u.office.failing = {"Workbooks.Open"};
     const QByteArray before = readBytes(u.dir.report(ReportWorkbook));
     reportNewSheet(u.view, u.setting, 12);
     EXPECT_EQ(readBytes(u.dir.report(ReportWorkbook)), before);
-    EXPECT_EQ(u.prompts.messages(), QStringList{DoneMessage});
+    ASSERT_EQ(u.prompts.messages().size(), 1);
+    EXPECT_TRUE(u.prompts.messages()[0].startsWith("無法儲存活頁簿")) << u.prompts.messages()[0].toStdString();
     EXPECT_EQ(u.office.callsOf("Application.Quit").size(), 1u);
 }
 
