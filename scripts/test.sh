@@ -21,17 +21,29 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_S
 cmake --build build-asan -j "$jobs"
 
 section "Sanitizers: tests (any report aborts its test)"
-# Leaks inside third-party libraries (fontconfig, Qt's plugin loading, the
-# office's UNO libraries) are suppressed by tests/sanitizers/lsan.supp; a
-# leak with a frame of Morrowby's own is always reported.
+# Leaks inside third-party libraries (the office's UNO runtime, GLib,
+# GStreamer, PulseAudio) are suppressed by tests/sanitizers/lsan.supp; a leak
+# with a frame of Morrowby's own is always reported.
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+# The clip played on a display goes through GStreamer, which unloads a
+# PulseAudio plugin before the process ends; what that plugin leaked has no
+# module name left to match, so this one test runs without leak checking
+# (its window is leak-checked in maintenance_window_tests all the same).
+media_test='^maintenance_clip_on_display$'
 if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
-   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
-   UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
-   on_display ctest --test-dir build-asan --output-on-failure -j "$jobs"; then
+   on_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$media_test"; then
   :
 else
   failed+=("sanitizer tests")
 fi
+if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
+   on_display ctest --test-dir build-asan --output-on-failure -R "$media_test"; then
+  :
+else
+  failed+=("sanitizer tests (media)")
+fi
+unset UBSAN_OPTIONS LSAN_OPTIONS
 
 section "Fuzzing: build (build-fuzz, clang)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -41,7 +53,7 @@ cmake --build build-fuzz -j "$jobs" --target morrowby_fuzzers
 section "Fuzzing: ${fuzz_seconds} s per target, on a copy of the seed corpus"
 fuzzers=()
 for exe in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$exe" ] && fuzzers+=("$(basename "$exe")")
+  [ -f "$exe" ] && [ -x "$exe" ] && fuzzers+=("$(basename "$exe")")
 done
 pids=()
 for name in "${fuzzers[@]}"; do

@@ -127,8 +127,10 @@ class KilledOffice final : public Application {
 public:
     enum class At { FirstCellWrite, WhileSaving };
 
-    KilledOffice(std::unique_ptr<Application> inner, At at, fs::path watched)
-        : inner_(std::move(inner)), at_(at), watched_(std::move(watched))
+    // `killed` counts the offices killed; it outlives this office, which
+    // the export destroys when it ends.
+    KilledOffice(std::unique_ptr<Application> inner, At at, fs::path watched, std::atomic<int>& killed)
+        : inner_(std::move(inner)), at_(at), watched_(std::move(watched)), killed_(killed)
     {
     }
     ~KilledOffice() override
@@ -136,8 +138,6 @@ public:
         if (killer_.joinable())
             killer_.join();
     }
-    int killed() const { return killed_; }
-
     void setVisible(bool v) override { inner_->setVisible(v); }
     void openWorkbook(const fs::path& p) override { inner_->openWorkbook(p); }
     void newWorkbook(int n) override { inner_->newWorkbook(n); }
@@ -184,7 +184,7 @@ private:
     At at_;
     fs::path watched_;
     std::thread killer_;
-    std::atomic<int> killed_{0};
+    std::atomic<int>& killed_;
 };
 
 // An export that waits on the office for longer than any export takes
@@ -340,14 +340,12 @@ struct KilledExport {
         oldBook = readWorkbook(log);
         ASSERT_TRUE(oldBook) << "python3-xlrd reads the log";
 
-        int killed = 0;
-        KilledOffice* office = nullptr;
+        std::atomic<int> killed{0};
         if (point.at) {
             t.window.openers.dailyLog = [&] {
                 runDailyLog(t.context, [&]() -> std::unique_ptr<Application> {
-                    auto app = std::make_unique<KilledOffice>(startLibreOffice(), *point.at, t.dir.root() / "Report");
-                    office = app.get();
-                    return app;
+                    return std::make_unique<KilledOffice>(startLibreOffice(), *point.at, t.dir.root() / "Report",
+                                                          killed);
                 });
             };
         } else {
@@ -363,9 +361,7 @@ struct KilledExport {
             EXPECT_FALSE(watchdog.stop()) << "the export waited on its office for " << ExportSeconds << " s";
         }
         t.prompts.onMessage = {};
-        if (office)
-            killed = office->killed();
-        EXPECT_GT(killed, 0) << "an office was killed during the export";
+        EXPECT_GT(killed.load(), 0) << "an office was killed during the export";
     }
 
     void expectTheOldLogOrTheNewOneWhole()
