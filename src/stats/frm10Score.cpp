@@ -108,18 +108,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
     connect(cmdCul_, &QToolButton::clicked, this, &frm10Score::compute);
     connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
     connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] {
-        if (exports.mnuNewSheet)
-            exports.mnuNewSheet(*this);
-    });
-    connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] {
-        if (exports.mnuOldSheet)
-            exports.mnuOldSheet(*this);
-    });
-    connect(excel_.mnuNewBook, &QAction::triggered, this, [this] {
-        if (exports.mnuNewBook)
-            exports.mnuNewBook(*this);
-    });
+    connectExportEntries<RankingView>(excel_, this, exports, *this);
 
     refreshLists();
 }

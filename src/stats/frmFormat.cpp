@@ -97,18 +97,7 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     connect(cmdCul_, &QToolButton::clicked, this, &frmFormat::compute);
     connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
     connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] {
-        if (exports.mnuNewSheet)
-            exports.mnuNewSheet(*this);
-    });
-    connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] {
-        if (exports.mnuOldSheet)
-            exports.mnuOldSheet(*this);
-    });
-    connect(excel_.mnuNewBook, &QAction::triggered, this, [this] {
-        if (exports.mnuNewBook)
-            exports.mnuNewBook(*this);
-    });
+    connectExportEntries<ReportView>(excel_, this, exports, *this);
 
     selection_->fleFile()->setFolder(ctx_.folder.report());
     file1_->setFolder(ctx_.folder.score1());

@@ -1,11 +1,12 @@
 #pragma once
 // Small pieces that the statistics windows build alike.
 #include "app/painted_background.h"
+#include "stats/export_sources.h"
 
+#include <QAction>
 #include <QString>
 #include <functional>
 
-class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -32,6 +33,23 @@ struct ExcelMenu {
     QAction* mnuNewBook = nullptr;
 };
 ExcelMenu buildExcelMenu(QWidget* parent);
+
+// The three entries run the window's export hooks on the window itself; a
+// hook that is empty does nothing.
+template <class View>
+void connectExportEntries(const ExcelMenu& menu, QWidget* window, ExportEntries<View>& entries, View& view)
+{
+    using Entry = std::function<void(View&)> ExportEntries<View>::*;
+    auto run = [&entries, &view](Entry entry) {
+        return [&entries, &view, entry] {
+            if (entries.*entry)
+                (entries.*entry)(view);
+        };
+    };
+    QObject::connect(menu.mnuNewSheet, &QAction::triggered, window, run(&ExportEntries<View>::mnuNewSheet));
+    QObject::connect(menu.mnuOldSheet, &QAction::triggered, window, run(&ExportEntries<View>::mnuOldSheet));
+    QObject::connect(menu.mnuNewBook, &QAction::triggered, window, run(&ExportEntries<View>::mnuNewBook));
+}
 
 // 600 horizontal lines drawn upwards from y = 600 to y = 1 in the 800 x 600
 // scale; the colour of each is a formula of a counter c that starts at 0 on
