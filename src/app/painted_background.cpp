@@ -1,6 +1,7 @@
 #include "painted_background.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +48,16 @@ void PaintedBackground::paintEvent(QPaintEvent*)
 void PaintedBackground::resizeEvent(QResizeEvent*)
 {
     picture_ = renderGradient(gradient_, size());
+}
+
+PaintedBackground* paintedSurface(QWidget* dialog, Gradient gradient)
+{
+    auto* surface = new PaintedBackground(std::move(gradient), dialog);
+    surface->setObjectName(QStringLiteral("background"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+    return surface;
 }
 
 } // namespace morrowby

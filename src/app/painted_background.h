@@ -42,4 +42,8 @@ private:
     QPixmap picture_;
 };
 
+// Fills a dialog with a painted background ("background") and gives it, to
+// hold the dialog's controls.
+PaintedBackground* paintedSurface(QWidget* dialog, Gradient gradient);
+
 } // namespace morrowby

@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morrowby {
 
@@ -77,11 +76,7 @@ frmModify::frmModify(AppContext& context, std::function<void()> offerLoad, QWidg
     setObjectName(QStringLiteral("frmModify"));
     setWindowTitle(QStringLiteral("修改資料"));
     setFixedSize(twSize(FormWidth, FormHeight));
-    auto* surface = new PaintedBackground(editorGradient(), this);
-    surface->setObjectName(QStringLiteral("background"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    auto* surface = paintedSurface(this, editorGradient());
 
     buildRows(surface);
     buildButtons(surface);

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morrowby {
 
@@ -41,11 +40,7 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
     setObjectName(QStringLiteral("frmWife"));
     setWindowTitle(QStringLiteral("老婆專用工具箱"));
     setFixedSize(twSize(FormWidth, FormHeight));
-    auto* surface = new PaintedBackground(toolboxGradient(), this);
-    surface->setObjectName(QStringLiteral("background"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    auto* surface = paintedSurface(this, toolboxGradient());
 
     struct Button {
         int n;

@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morrowby {
 
@@ -53,11 +52,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frm10Score"));
     setWindowTitle(QStringLiteral("十日十大排行"));
     setFixedSize(twSize(ClientWidth, ClientHeight));
-    auto* surface = new PaintedBackground(rankingGradient(), this);
-    surface->setObjectName(QStringLiteral("background"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    auto* surface = paintedSurface(this, rankingGradient());
 
     for (int k = 0; k < 10; ++k) {
         const int top = RowTop + k * RowPitch;

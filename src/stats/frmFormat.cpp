@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morrowby {
 
@@ -44,11 +43,7 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     setObjectName(QStringLiteral("frmFormat"));
     setWindowTitle(QStringLiteral("匯出報表格式"));
     setFixedSize(twSize(ClientWidth, ClientHeight));
-    auto* surface = new PaintedBackground(reportGradient(), this);
-    surface->setObjectName(QStringLiteral("background"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    auto* surface = paintedSurface(this, reportGradient());
 
     frame1_ = new QGroupBox(surface);
     frame1_->setObjectName(QStringLiteral("Frame1"));

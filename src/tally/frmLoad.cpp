@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QVBoxLayout>
 
 namespace morrowby {
 
@@ -39,10 +38,7 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
     setObjectName(QStringLiteral("frmLoad"));
     setWindowTitle(QStringLiteral("選擇載入日期"));
     setFixedSize(twSize(3180, 2610 - 405));
-    auto* surface = new PaintedBackground(chooserGradient(), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    auto* surface = paintedSurface(this, chooserGradient());
 
     fle_ = new QListWidget(surface);
     fle_->setObjectName(QStringLiteral("fle"));
