@@ -1,54 +1,17 @@
 #include "export_hooks.h"
 
+#include "app/busy_cursor.h"
 #include "reports/lo_spreadsheet.h"
 #include "reports/ranking_export.h"
 #include "reports/report_export.h"
 #include "stats/frm10Score.h"
 #include "stats/frmFormat.h"
 
-#include <QApplication>
 #include <memory>
 
 namespace morrowby {
 
 namespace {
-
-struct OverrideCursor {
-    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
-    OverrideCursor(const OverrideCursor&) = delete;
-    OverrideCursor& operator=(const OverrideCursor&) = delete;
-};
-
-// The busy cursor gives way to the arrow while a box waits for the operator.
-class CursorFreePrompts final : public Prompts {
-public:
-    explicit CursorFreePrompts(Prompts& inner) : inner_(inner) {}
-    void message(const QString& text) override
-    {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        inner_.message(text);
-    }
-    bool okCancel(const QString& text) override
-    {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        return inner_.okCancel(text);
-    }
-    bool yesNo(const QString& text) override
-    {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        return inner_.yesNo(text);
-    }
-    QString input(const QString& prompt, const QString& title, const QString& proposed) override
-    {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        return inner_.input(prompt, title, proposed);
-    }
-    void beep() override { inner_.beep(); }
-
-private:
-    Prompts& inner_;
-};
 
 // Each entry runs under the busy cursor and keeps the prompts it talks through.
 template <class View>

@@ -1,0 +1,41 @@
+#include "busy_cursor.h"
+
+#include <QApplication>
+
+namespace morrowby {
+
+OverrideCursor::OverrideCursor(Qt::CursorShape shape)
+{
+    QApplication::setOverrideCursor(shape);
+}
+
+OverrideCursor::~OverrideCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void CursorFreePrompts::message(const QString& text)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    inner_.message(text);
+}
+
+bool CursorFreePrompts::okCancel(const QString& text)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    return inner_.okCancel(text);
+}
+
+bool CursorFreePrompts::yesNo(const QString& text)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    return inner_.yesNo(text);
+}
+
+QString CursorFreePrompts::input(const QString& prompt, const QString& title, const QString& proposed)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    return inner_.input(prompt, title, proposed);
+}
+
+} // namespace morrowby

@@ -1,0 +1,32 @@
+#pragma once
+// Long work (an export through an office) runs under the busy cursor; the
+// arrow comes back while a box waits for the operator.
+#include "app/prompts.h"
+
+#include <Qt>
+
+namespace morrowby {
+
+class OverrideCursor {
+public:
+    explicit OverrideCursor(Qt::CursorShape shape);
+    ~OverrideCursor();
+    OverrideCursor(const OverrideCursor&) = delete;
+    OverrideCursor& operator=(const OverrideCursor&) = delete;
+};
+
+// Prompts that lift the busy cursor while they are up.
+class CursorFreePrompts final : public Prompts {
+public:
+    explicit CursorFreePrompts(Prompts& inner) : inner_(inner) {}
+    void message(const QString& text) override;
+    bool okCancel(const QString& text) override;
+    bool yesNo(const QString& text) override;
+    QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    void beep() override { inner_.beep(); }
+
+private:
+    Prompts& inner_;
+};
+
+} // namespace morrowby
