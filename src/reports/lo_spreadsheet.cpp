@@ -2,6 +2,7 @@
 
 #include "cell_address.h"
 #include "colour_palette.h"
+#include "stale_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,7 +220,7 @@ public:
     }
 
 private:
-    QTemporaryDir profile_;
+    QTemporaryDir profile_{QDir::tempPath() + u'/' + PrivateProfilePrefix + QStringLiteral("XXXXXX")};
     QProcess process_;
     QString pipe_;
 #ifdef Q_OS_UNIX
@@ -465,6 +466,7 @@ public:
         std::error_code ec;
         if (!fs::is_regular_file(path, ec))
             throw SpreadsheetError(QStringLiteral("找不到活頁簿：") + name);
+        removeStaleLock(path);
         auto doc = guarded(QStringLiteral("開啟 %1").arg(name), [&] {
             Reference<frame::XComponentLoader> loader(desktop_, UNO_QUERY_THROW);
             // Shown, not hidden: a hidden document neither keeps nor

@@ -1,0 +1,46 @@
+// Lock files that a killed office left behind are removed before the next
+// office opens the workbook, and only those.
+#include "reports/stale_lock.h"
+#include "support/program_folder_fixture.h"
+
+#include <QDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace morrowby {
+namespace {
+
+QByteArray lockNaming(const QString& profile)
+{
+    return (QStringLiteral(",root,vm,22.12.2026 03:51,") + QUrl::fromLocalFile(profile).toString() + u';').toUtf8();
+}
+
+TEST(StaleLock, OnlyALockOfAPrivateOfficeThatIsGoneIsRemoved)
+{
+    test::TempProgramFolder dir;
+    const fs::path book = dir.report(QStringLiteral("列印資料.xls"));
+    dir.writeBytes("Report/列印資料.xls", "workbook");
+    const fs::path lock = lockFileOf(book);
+    EXPECT_EQ(toQString(lock.filename()), ".~lock.列印資料.xls#");
+    EXPECT_FALSE(removeStaleLock(book)) << "no lock";
+
+    const QString living = toQString(dir.root() / toPath(PrivateProfilePrefix + "alive"));
+    QDir().mkpath(living);
+    struct Case {
+        QString profile;
+        bool removed;
+    } cases[] = {
+        {QDir::tempPath() + u'/' + PrivateProfilePrefix + "gone12", true},
+        {living, false},                                      // its office may still run
+        {QDir::homePath() + "/.config/libreoffice/4", false}, // the user's own office
+    };
+    for (const auto& c : cases) {
+        dir.writeBytes(fs::path("Report") / lock.filename(), lockNaming(c.profile));
+        EXPECT_EQ(removeStaleLock(book), c.removed) << c.profile.toStdString();
+        EXPECT_EQ(fs::exists(lock), !c.removed) << c.profile.toStdString();
+    }
+    EXPECT_EQ(test::readBytes(book), "workbook");
+}
+
+} // namespace
+} // namespace morrowby
