@@ -1,5 +1,6 @@
 #include "count_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -7,12 +8,19 @@ namespace morrowby {
 
 QString numberText(double value)
 {
-    if (value == 0)
+    if (value == 0 || !std::isfinite(value))
         return QStringLiteral("0"); // also for -0
     if (std::nearbyint(value) == value && std::fabs(value) < 1e15)
         return QString::number(static_cast<long long>(value));
-    // 15 significant digits, as many as a double holds exactly.
-    return QString::number(value, 'g', 15);
+    // 15 significant digits, as many as a double holds exactly; never with an
+    // exponent, which the count boxes and the day file reader would not take
+    // back ("1e+20" reads as 1).
+    const QString text = QString::number(value, 'g', 15);
+    if (!text.contains(u'e'))
+        return text;
+    char digits[400];
+    const auto done = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return QString::fromLatin1(digits, done.ptr - digits);
 }
 
 QString countText(const CountValue& count)

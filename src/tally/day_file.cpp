@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <charconv>
 
 namespace morrowby {
 
@@ -131,19 +130,6 @@ Result<DayRecord> parseRecord(QStringView line, const QString& file, int lineNo)
     return DayRecord{num.value, num.quoted, text.value, *count};
 }
 
-// The count field is plain decimal ("-", digits, "." digits). The shortest
-// text of a count uses an exponent for very large or very small values,
-// which no reader takes back; those are written in full fixed-point digits.
-QString countField(const CountValue& count)
-{
-    QString text = countText(count);
-    if (!text.contains(u'e'))
-        return text;
-    char digits[400];
-    const auto done = std::to_chars(digits, digits + sizeof digits, *count, std::chars_format::fixed);
-    return QString::fromLatin1(digits, done.ptr - digits);
-}
-
 } // namespace
 
 DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int count)
@@ -225,7 +211,7 @@ Result<QByteArray> encodeDayFile(const DayRecords& records)
             text += u'"' + r.number + u'"';
         else
             text += r.number;
-        text += QStringLiteral(",\"") + r.text + QStringLiteral("\",") + countField(r.count) + QStringLiteral("\r\n");
+        text += QStringLiteral(",\"") + r.text + QStringLiteral("\",") + countText(r.count) + QStringLiteral("\r\n");
     }
     QStringEncoder cp950(Codepage, QStringConverter::Flag::Stateless);
     QByteArray bytes = cp950.encode(text);

@@ -24,3 +24,12 @@ TEST(CountText, PlainDecimalWithoutBlank)
     EXPECT_EQ(countText(-0.0), "0");
     EXPECT_EQ(countText(0.1 + 1), "1.1");
 }
+
+TEST(CountText, HugeAndTinyCountsKeepPlainDigitsSoPlusReadsThemBack)
+{
+    for (double v : {1e20, 7.11111111111111e+107, 1e-07, -1e20}) {
+        const QString text = numberText(v);
+        EXPECT_FALSE(text.contains(u'e')) << text.toStdString();
+        EXPECT_EQ(numericValue(text), v) << text.toStdString();
+    }
+}
