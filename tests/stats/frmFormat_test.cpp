@@ -36,10 +36,11 @@ QImage picture(const fs::path& file)
     return QImage(toQString(file)).convertToFormat(QImage::Format_RGB32);
 }
 
-// Clicks an option button on its round indicator.
+// Clicks an option button (press and release on it), without depending on
+// where the style draws its round indicator.
 void choose(QRadioButton* option)
 {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    option->click();
 }
 
 QImage shown(const frmFormat& w)
