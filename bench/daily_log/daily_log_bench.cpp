@@ -14,15 +14,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_timing.h"
+
 using namespace morrowby;
+using namespace morrowby::bench;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void makeLog(const fs::path& path)
 {

@@ -18,19 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_timing.h"
+
 using namespace morrowby;
+using namespace morrowby::bench;
 
 namespace {
 
 constexpr int Questions = 51;
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Microseconds per call: the median over rounds of `calls` calls each.
 template <class F>
 double perCall(int rounds, int calls, F&& f)

@@ -19,27 +19,15 @@
 #include <random>
 #include <vector>
 
+#include "bench_timing.h"
+
 using namespace morrowby;
+using namespace morrowby::bench;
 
 namespace {
 
 constexpr int Days = 3650;
 constexpr int Questions = 35;
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timeOf(const std::function<void()>& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 QString questionText(int q)
 {
@@ -107,11 +95,11 @@ int main(int argc, char** argv)
         resetFolder(pristine, folder);
         fs::remove_all(copies);
         fs::create_directories(copies);
-        plainCopy.push_back(timeOf([&] {
+        plainCopy.push_back(millisecondsOf([&] {
             for (const QString& name : names)
                 fs::copy_file(folder.reportFile(name), copies / toPath(name), fs::copy_options::overwrite_existing);
         }));
-        wholeCopy.push_back(timeOf([&] {
+        wholeCopy.push_back(millisecondsOf([&] {
             for (const QString& name : names)
                 if (auto failed = copyFileAtomically(folder.reportFile(name), copies / toPath(name)))
                     std::fprintf(stderr, "%s\n", qPrintable(failed->message));
@@ -122,7 +110,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         resetFolder(pristine, folder);
         const std::vector<QString> listed = reportFolderFiles(folder);
-        backupTimes.push_back(timeOf([&] {
+        backupTimes.push_back(millisecondsOf([&] {
             if (auto failed = backUpReportFiles(folder, listed))
                 std::fprintf(stderr, "%s\n", qPrintable(failed->message));
         }));
@@ -156,7 +144,7 @@ int main(int argc, char** argv)
             EntryOrigins origins{};
             setupWorkingCopy(working, table, origins);
             edit.apply(working, origins);
-            times.push_back(timeOf([&] {
+            times.push_back(millisecondsOf([&] {
                 auto report = carryListChange(folder, table, ListChange{working, keptPositions(working, origins)},
                                               QStringLiteral("10-15-1999"));
                 if (!report)

@@ -14,28 +14,15 @@
 #include <random>
 #include <vector>
 
+#include "bench_timing.h"
+
 using namespace morrowby;
+using namespace morrowby::bench;
 
 namespace {
 
 constexpr int Days = 3650;
 constexpr int Questions = 51;
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double timeOf(F&& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 } // namespace
 
@@ -74,13 +61,13 @@ int main(int argc, char** argv)
     qint64 bytes = 0;
     QString top;
     for (int r = 0; r < rounds; ++r) {
-        readTimes.push_back(timeOf([&] {
+        readTimes.push_back(millisecondsOf([&] {
             bytes = 0;
             for (const QString& name : names)
                 if (auto content = readWholeFile(folder.reportFile(name)))
                     bytes += content->size();
         }));
-        rankTimes.push_back(timeOf([&] {
+        rankTimes.push_back(millisecondsOf([&] {
             const SummedRanking ranking = rankListedDays(folder, names, Questions);
             top = ranking.top[0].count;
             if (!ranking.problems.isEmpty())
