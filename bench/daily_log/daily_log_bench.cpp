@@ -2,7 +2,7 @@
 // fifty questions) against what no export can avoid: starting an office,
 // opening the same workbook, saving it and quitting. Prints the medians and
 // their ratio.  Usage: xvfb-run -a bench_daily_log [runs]
-#include "app/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 

@@ -4,8 +4,8 @@
 // that is made safe the same way (flushed to disk, renamed over the old
 // file), the floor of any write that never leaves a cut-off file.
 // Usage: bench_day_file [rounds]
-#include "tally/atomic_file.h"
-#include "tally/day_file.h"
+#include "core/atomic_file.h"
+#include "core/day_file.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 // Usage: bench_list_rewrite [rounds]
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
-#include "tally/atomic_file.h"
-#include "tally/date_text.h"
-#include "tally/day_file.h"
+#include "core/atomic_file.h"
+#include "core/date_text.h"
+#include "core/day_file.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

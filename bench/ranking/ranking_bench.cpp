@@ -2,9 +2,9 @@
 // of the multi-day ranking does, and sets the time beside the time of only
 // reading the same files' bytes. Usage: bench_ranking [rounds]
 #include "stats/ranking.h"
-#include "tally/atomic_file.h"
-#include "tally/date_text.h"
-#include "tally/day_file.h"
+#include "core/atomic_file.h"
+#include "core/date_text.h"
+#include "core/day_file.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

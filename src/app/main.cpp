@@ -1,9 +1,9 @@
 // Morrowby: a tally of the questions that a help desk's mail asks.
-#include "app/qt_prompts.h"
-#include "app/ui_units.h"
+#include "ui/qt_prompts.h"
+#include "ui/ui_units.h"
 #include "app/wiring.h"
 #include "tally/frmMain.h"
-#include "tally/start_notice.h"
+#include "app/start_notice.h"
 
 #include <QApplication>
 

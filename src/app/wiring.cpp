@@ -1,8 +1,8 @@
 #include "wiring.h"
 
 #include "maintenance/frmWife.h"
-#include "reports/daily_log_command.h"
-#include "reports/export_hooks.h"
+#include "tally/daily_log_command.h"
+#include "app/export_hooks.h"
 #include "stats/install_statistics.h"
 #include "tally/frmMain.h"
 

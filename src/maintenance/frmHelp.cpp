@@ -1,6 +1,6 @@
 #include "frmHelp.h"
 
-#include "app/ui_units.h"
+#include "ui/ui_units.h"
 #include "maintenance/help_text.h"
 
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // The help window: the text of 請先讀我.txt, read afresh at each opening. It
 // is not modal, so it may stay open beside the main window.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QDialog>
 

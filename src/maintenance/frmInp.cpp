@@ -1,7 +1,7 @@
 #include "frmInp.h"
 
-#include "app/ui_units.h"
-#include "tally/day_file.h"
+#include "ui/ui_units.h"
+#include "core/day_file.h"
 
 #include <QEvent>
 #include <QLineEdit>

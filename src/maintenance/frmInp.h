@@ -1,7 +1,7 @@
 #pragma once
 // The box in which a new question is typed. Enter adds what was typed;
 // "取消新增問題" or the close box adds nothing.
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 #include <QDialog>
 #include <optional>

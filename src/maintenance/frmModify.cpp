@@ -1,7 +1,7 @@
 #include "frmModify.h"
 
-#include "app/painted_background.h"
-#include "app/ui_units.h"
+#include "ui/painted_background.h"
+#include "ui/ui_units.h"
 #include "maintenance/frmInp.h"
 #include "maintenance/list_rewrite.h"
 

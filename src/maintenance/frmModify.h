@@ -2,7 +2,7 @@
 // The question list editor: adds, deletes and rewords questions on the
 // working copy, ten rows at a time, and carries the change into every stored
 // file when saved. One kind of change is made per opening.
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "maintenance/working_copy_edit.h"
 
 #include <QDialog>

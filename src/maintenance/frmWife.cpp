@@ -1,7 +1,7 @@
 #include "frmWife.h"
 
-#include "app/painted_background.h"
-#include "app/ui_units.h"
+#include "ui/painted_background.h"
+#include "ui/ui_units.h"
 #include "maintenance/frmHelp.h"
 #include "maintenance/frmModify.h"
 #include "maintenance/rest_animation.h"

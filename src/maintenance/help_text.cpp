@@ -1,6 +1,6 @@
 #include "help_text.h"
 
-#include "tally/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QStringDecoder>
 

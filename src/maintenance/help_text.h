@@ -1,8 +1,8 @@
 #pragma once
 // The help text 請先讀我.txt of the program folder, as the help window shows
 // it: every line appended after a CR LF, so the text begins with an empty line.
-#include "tally/program_folder.h"
-#include "tally/result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 namespace morrowby {
 

@@ -1,6 +1,6 @@
 #include "list_rewrite.h"
 
-#include "tally/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QDir>
 

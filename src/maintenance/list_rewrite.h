@@ -8,10 +8,10 @@
 // table, every file of the report folder is copied into Temp, and only when
 // that backup is complete are the stored files rewritten, each one replaced
 // whole (new content beside it, renamed over it).
-#include "tally/day_file.h"
-#include "tally/program_folder.h"
-#include "tally/question_table.h"
-#include "tally/result.h"
+#include "core/day_file.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
+#include "core/result.h"
 
 #include <QStringList>
 #include <vector>

@@ -2,7 +2,7 @@
 // The toolbox's animation: plays the silent clip rest.avi over and over, or
 // shows the still picture where the clip cannot be played (no display to
 // play on, the file missing, or a clip the media system cannot decode).
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QWidget>
 

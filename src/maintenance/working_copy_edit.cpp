@@ -1,6 +1,6 @@
 #include "working_copy_edit.h"
 
-#include "tally/day_file.h"
+#include "core/day_file.h"
 
 namespace morrowby {
 

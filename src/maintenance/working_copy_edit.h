@@ -1,8 +1,8 @@
 #pragma once
 // The question list editor's changes to its working copy. They touch no
 // file; the save carries them into the stored files afterwards.
-#include "tally/question_table.h"
-#include "tally/result.h"
+#include "core/question_table.h"
+#include "core/result.h"
 
 #include <array>
 #include <vector>

@@ -2,8 +2,8 @@
 // The name that the operator gives an archived workbook becomes a file name
 // in the archive folder, so it is taken only when it is a plain file name
 // that both Windows and Linux can hold.
-#include "tally/program_folder.h"
-#include "tally/result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QString>
 

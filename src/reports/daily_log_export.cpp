@@ -1,6 +1,6 @@
 #include "daily_log_export.h"
 
-#include "tally/count_value.h"
+#include "core/count_value.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,10 +3,10 @@
 // daily log workbook (Report/列印資料.xls), which keeps one sheet per day
 // for up to ten days; the eleventh day archives it to Output/<date>.xls and
 // begins a new log from the log template (Report/sample.xls).
-#include "app/prompts.h"
+#include "ui/prompts.h"
 #include "reports/spreadsheet.h"
-#include "tally/program_folder.h"
-#include "tally/question_table.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
 
 namespace morrowby {
 

@@ -2,7 +2,7 @@
 
 #include "reports/archive_name.h"
 #include "reports/serial_number.h"
-#include "tally/atomic_file.h"
+#include "core/atomic_file.h"
 
 namespace morrowby {
 

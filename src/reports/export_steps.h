@@ -3,9 +3,9 @@
 // own, tries every step on its own (a step the office refuses is skipped and
 // the next one runs), and may first set the current workbook aside in an
 // archive folder under a name the operator gives.
-#include "app/prompts.h"
+#include "ui/prompts.h"
 #include "reports/spreadsheet.h"
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "memory_spreadsheet.h"
 
 #include "cell_address.h"
-#include "tally/atomic_file.h"
-#include "tally/count_value.h"
+#include "core/atomic_file.h"
+#include "core/count_value.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

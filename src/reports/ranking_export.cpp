@@ -1,7 +1,7 @@
 #include "ranking_export.h"
 
 #include "reports/date_list.h"
-#include "tally/count_value.h"
+#include "core/count_value.h"
 
 namespace morrowby {
 

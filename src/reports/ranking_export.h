@@ -4,7 +4,7 @@
 // or into a new workbook begun from Report/Score.xls after the current one
 // has been archived in Score/.
 #include "reports/export_steps.h"
-#include "stats/export_sources.h"
+#include "reports/export_sources.h"
 
 namespace morrowby {
 

@@ -1,7 +1,7 @@
 #include "report_export.h"
 
 #include "reports/archive_name.h"
-#include "tally/day_file.h"
+#include "core/day_file.h"
 
 #include <algorithm>
 

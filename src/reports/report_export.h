@@ -4,7 +4,7 @@
 // sheet, over the emptied active sheet, or into a new workbook begun from
 // Report/score1.xls after the current one has been archived in Score1/.
 #include "reports/export_steps.h"
-#include "stats/export_sources.h"
+#include "reports/export_sources.h"
 
 #include <functional>
 

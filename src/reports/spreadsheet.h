@@ -6,7 +6,7 @@
 //
 // Every operation that fails throws SpreadsheetError; the exports catch it
 // step by step.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,7 @@
 // at a "document in use" question that nobody answers. A lock is stale when
 // it names one of Morrowby's private office profiles that no longer exists;
 // only such a lock is removed, never one of a LibreOffice the user runs.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 namespace morrowby {
 

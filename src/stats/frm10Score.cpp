@@ -1,7 +1,7 @@
 #include "frm10Score.h"
 
-#include "app/ui_units.h"
-#include "stats/day_selection.h"
+#include "ui/ui_units.h"
+#include "ui/day_selection.h"
 #include "stats/listed_days.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"

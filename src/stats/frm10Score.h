@@ -2,8 +2,8 @@
 // The multi-day ranking: the questions ranked by their counts summed over
 // the day files the operator lists. "返回" only hides the window, so its
 // list and rows are there again at the next opening.
-#include "app/app_context.h"
-#include "stats/export_sources.h"
+#include "ui/app_context.h"
+#include "reports/export_sources.h"
 #include "stats/window_parts.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "frmFormat.h"
 
-#include "app/ui_units.h"
-#include "stats/day_selection.h"
+#include "ui/ui_units.h"
+#include "ui/day_selection.h"
 #include "stats/listed_days.h"
 
 #include <QAction>

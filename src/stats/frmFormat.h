@@ -1,8 +1,8 @@
 #pragma once
 // The per-day question report: the operator picks a format and day files,
 // and "開始計算" takes the question texts that the report's rows carry.
-#include "app/app_context.h"
-#include "stats/export_sources.h"
+#include "ui/app_context.h"
+#include "reports/export_sources.h"
 #include "stats/report_texts.h"
 #include "stats/window_parts.h"
 

@@ -1,6 +1,6 @@
 #include "frmScore.h"
 
-#include "app/ui_units.h"
+#include "ui/ui_units.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Today's top ten: the ten questions counted most often in the table in
 // memory, and their printout on the default printer.
-#include "app/app_context.h"
-#include "tally/result.h"
+#include "ui/app_context.h"
+#include "core/result.h"
 
 #include <QDialog>
 #include <QPalette>

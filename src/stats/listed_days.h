@@ -2,9 +2,9 @@
 // Reading the day files that a selection list names. A file that cannot be
 // opened, cannot be read or is too short is left out and reported by name;
 // the others are still read.
-#include "tally/day_file.h"
-#include "tally/program_folder.h"
-#include "tally/result.h"
+#include "core/day_file.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QStringList>
 #include <functional>

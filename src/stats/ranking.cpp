@@ -2,7 +2,7 @@
 
 #include "listed_days.h"
 #include "stats/exchange_sort.h"
-#include "tally/count_value.h"
+#include "core/count_value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The two rankings: today's top ten from the question table in memory, and
 // the sums over chosen day files. Sums and counts are whole numbers wide
 // enough for any sum.
-#include "tally/program_folder.h"
-#include "tally/question_table.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
 
 #include <QStringList>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // The row labels of the per-day report: the question texts of the listed day
 // files, the last readable file's texts winning.
-#include "tally/program_folder.h"
-#include "tally/question_table.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
 
 #include <QStringList>
 #include <array>

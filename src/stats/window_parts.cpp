@@ -1,6 +1,6 @@
 #include "window_parts.h"
 
-#include "app/ui_units.h"
+#include "ui/ui_units.h"
 
 #include <QAction>
 #include <QApplication>

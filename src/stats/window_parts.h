@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces that the statistics windows build alike.
-#include "app/painted_background.h"
-#include "stats/export_sources.h"
+#include "ui/painted_background.h"
+#include "reports/export_sources.h"
 
 #include <QAction>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "frmLoad.h"
 
-#include "app/painted_background.h"
-#include "app/ui_units.h"
+#include "ui/painted_background.h"
+#include "ui/ui_units.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // The day chooser: the day files of the report folder, with the name, size
 // and modification date of the one clicked. A double-click chooses.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QDialog>
 #include <array>

@@ -1,9 +1,9 @@
 #include "frmMain.h"
 
-#include "app/painted_background.h"
-#include "app/ui_units.h"
-#include "tally/count_value.h"
-#include "tally/day_file.h"
+#include "ui/painted_background.h"
+#include "ui/ui_units.h"
+#include "core/count_value.h"
+#include "core/day_file.h"
 #include "tally/frmLoad.h"
 
 #include <QAction>

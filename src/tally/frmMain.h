@@ -1,8 +1,8 @@
 #pragma once
 // The tally window: ten rows of questions with "+" and "-", the toolbar, the
 // progress bar and the status bar. Every other window is opened from here.
-#include "app/app_context.h"
-#include "tally/program_folder.h"
+#include "ui/app_context.h"
+#include "core/program_folder.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,7 +1,7 @@
 // A write cut off at any byte by a file-size limit leaves the old file as it
 // was and no new file beside it; a limit the bytes fit under lets it through.
 #include "fault_fixture.h"
-#include "tally/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <gtest/gtest.h>
 

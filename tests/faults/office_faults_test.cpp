@@ -4,7 +4,7 @@
 // or the new one, whole; the next export works again.
 #include "app/wiring.h"
 #include "fault_fixture.h"
-#include "reports/daily_log_command.h"
+#include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 

@@ -3,7 +3,7 @@
 // write back, never a crash or a read past the bytes (the sanitizers watch
 // that). Each input is read both ways a program reads day files: whole, with
 // its line count first, and with a known number of questions.
-#include "tally/day_file.h"
+#include "core/day_file.h"
 
 #include <cmath>
 #include <cstdio>

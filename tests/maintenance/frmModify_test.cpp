@@ -1,4 +1,4 @@
-#include "app/painted_background.h"
+#include "ui/painted_background.h"
 #include "maintenance/frmInp.h"
 #include "toolbox_fixture.h"
 

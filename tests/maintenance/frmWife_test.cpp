@@ -1,4 +1,4 @@
-#include "app/painted_background.h"
+#include "ui/painted_background.h"
 #include "maintenance/frmHelp.h"
 #include "maintenance/help_text.h"
 #include "maintenance/rest_animation.h"

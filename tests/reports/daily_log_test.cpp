@@ -298,8 +298,9 @@ TEST_F(DailyLog, StopsWithAMessageWhenNothingCanBeWritten)
         ASSERT_FALSE(prompts.messages().isEmpty());
         EXPECT_TRUE(prompts.messages().back().contains(c.named)) << prompts.messages().back().toStdString();
         EXPECT_FALSE(prompts.messages().contains(ExportDoneNotice));
-        if (fs::exists(log()))
+        if (fs::exists(log())) {
             EXPECT_EQ(test::readBytes(log()), before);
+        }
         EXPECT_EQ(office.running, 0);
     }
 }

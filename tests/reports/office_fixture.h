@@ -1,7 +1,7 @@
 #pragma once
 // What the tests on a real office share: whether a display is there, and the
 // installation's workbooks.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <gtest/gtest.h>
 

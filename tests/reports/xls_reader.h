@@ -1,7 +1,7 @@
 #pragma once
 // Reads a written .xls back with an independent reader (python3-xlrd), so
 // that the office tests check the file, not what the office remembers.
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "stats_window_fixture.h"
 
-#include "stats/day_selection.h"
+#include "ui/day_selection.h"
 
 #include <QAction>
 #include <QMenu>

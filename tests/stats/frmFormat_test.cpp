@@ -1,6 +1,6 @@
 #include "stats_window_fixture.h"
 
-#include "app/painted_background.h"
+#include "ui/painted_background.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,7 +1,6 @@
 #include "stats/listed_days.h"
 #include "stats/ranking.h"
 #include "stats/report_texts.h"
-#include "stats/selection_list.h"
 #include "support/program_folder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +103,3 @@ TEST(ReportTexts, LastReadableFileWinsAFailingOneChangesNothing)
     EXPECT_TRUE(problems[0].contains("3.sco"));
 }
 
-TEST(SelectionList, HeaderCountsTheNamesAndOnlyLaterLinesAreDays)
-{
-    EXPECT_EQ(selectionLines({"a.sco", "b.sco", "c.sco"}),
-              (QStringList{"準備計算以下的檔案   共有: 3 筆", "a.sco", "b.sco", "c.sco"}));
-    EXPECT_EQ(selectionLines({}), QStringList{"準備計算以下的檔案   共有: 0 筆"});
-    EXPECT_EQ(listedDays({"狀態欄"}), QStringList{});
-    EXPECT_EQ(listedDays({"header", "x.sco"}), QStringList{"x.sco"});
-}

@@ -5,7 +5,7 @@
 #include "stats/frm10Score.h"
 #include "stats/frmFormat.h"
 #include "stats/frmScore.h"
-#include "stats/file_list_box.h"
+#include "ui/file_list_box.h"
 #include "stats/install_statistics.h"
 #include "support/modal.h"
 #include "support/program_folder_fixture.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A temporary program folder with the sub-folders an installation has, and
 // helpers to put day files into it and read files back.
-#include "app/scripted_prompts.h"
-#include "app/app_context.h"
-#include "tally/day_file.h"
+#include "support/scripted_prompts.h"
+#include "ui/app_context.h"
+#include "core/day_file.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 // Every test program runs its windows on the offscreen platform unless a
 // display is asked for, with the Ming font substitution of the program.
-#include "app/ui_units.h"
+#include "ui/ui_units.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

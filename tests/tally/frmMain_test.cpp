@@ -2,7 +2,7 @@
 #include "support/program_folder_fixture.h"
 #include "tally/frmLoad.h"
 #include "tally/frmMain.h"
-#include "tally/start_notice.h"
+#include "app/start_notice.h"
 
 #include <QAction>
 #include <QLabel>

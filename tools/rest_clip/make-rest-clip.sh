@@ -9,7 +9,7 @@ build=${1:-$root/build-maint}
 cmake --build "$build" --target rest_clip_frames
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
-"$build/src/maintenance/rest_clip_frames" "$frames"
+"$build/tools/rest_clip_frames" "$frames"
 ffmpeg -loglevel error -y -framerate 8 -i "$frames/frame-%02d.png" -an \
   -c:v mjpeg -q:v 5 -pix_fmt yuvj420p "$root/installation/rest.avi"
 ls -l "$root/installation/rest.avi"

@@ -1,6 +1,6 @@
 #include "daily_log_command.h"
 
-#include "app/busy_cursor.h"
+#include "ui/busy_cursor.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 

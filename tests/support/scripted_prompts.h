@@ -1,7 +1,7 @@
 #pragma once
 // Prompts for tests: answers are queued beforehand, and every question asked
 // is recorded in order.
-#include "prompts.h"
+#include "ui/prompts.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
 // The click of "匯入Excel" in the running program: the daily log export on
 // the shared table, with a real office and a busy cursor while it works.
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "reports/spreadsheet.h"
 
 namespace morrowby {

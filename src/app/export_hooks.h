@@ -2,7 +2,7 @@
 // The "匯入Excle" menus of frm10Score and frmFormat in the running program:
 // the ranking and report exports, each with an office of its own and a busy
 // cursor while it works.
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "reports/spreadsheet.h"
 #include "stats/install_statistics.h"
 

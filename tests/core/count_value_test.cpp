@@ -1,4 +1,4 @@
-#include "tally/count_value.h"
+#include "core/count_value.h"
 
 #include <gtest/gtest.h>
 

@@ -31,8 +31,9 @@ TEST(ArchiveName, AnythingElseIsRefusedWithTheNameInTheMessage)
         const auto problem = archiveNameProblem(name);
         ASSERT_TRUE(problem) << name.toStdString();
         EXPECT_TRUE(problem->message.contains(QStringLiteral("不能當作檔案名稱"))) << problem->message.toStdString();
-        if (!name.isEmpty() && name.size() < 40)
+        if (!name.isEmpty() && name.size() < 40) {
             EXPECT_TRUE(problem->message.contains(name)) << problem->message.toStdString();
+        }
         EXPECT_FALSE(archivePath(fs::path("/pf/Score"), name).ok());
     }
 }

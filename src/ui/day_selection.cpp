@@ -1,6 +1,6 @@
 #include "day_selection.h"
 
-#include "stats/selection_list.h"
+#include "ui/selection_list.h"
 
 #include <QAction>
 #include <QCursor>

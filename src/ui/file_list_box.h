@@ -2,7 +2,7 @@
 // A file list box: the files of one folder that match a pattern, sorted by
 // name, and the mouse button of every release (the right button offers a
 // popup menu).
-#include "tally/program_folder.h"
+#include "core/program_folder.h"
 
 #include <QListWidget>
 

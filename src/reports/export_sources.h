@@ -1,7 +1,7 @@
 #pragma once
 // What the workbook exports read from the ranking and report windows, as a
 // plain interface: the exports need no widget and are tested without one.
-#include "tally/question_table.h"
+#include "core/question_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // "匯入Excel" clicked in the tally window: the counts on screen reach today's
 // sheet, with a busy cursor that gives way to the messages.
-#include "reports/daily_log_command.h"
+#include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/memory_spreadsheet.h"
 #include "support/program_folder_fixture.h"

@@ -1,6 +1,6 @@
 #include "export_hooks.h"
 
-#include "app/busy_cursor.h"
+#include "ui/busy_cursor.h"
 #include "reports/lo_spreadsheet.h"
 #include "reports/ranking_export.h"
 #include "reports/report_export.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // program folder with an office in memory.
 #include "reports/export_steps.h"
 #include "reports/memory_spreadsheet.h"
-#include "stats/export_sources.h"
+#include "reports/export_sources.h"
 #include "support/program_folder_fixture.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // Long work (an export through an office) runs under the busy cursor; the
 // arrow comes back while a box waits for the operator.
-#include "app/prompts.h"
+#include "ui/prompts.h"
 
 #include <Qt>
 

@@ -1,11 +1,11 @@
 // The exports as the operator reaches them: the tally window's "累積排行" and
 // "格式設定" open their windows, and the "匯入Excle" menu entries write the
 // workbooks (here to an office in memory).
-#include "export_fixture.h"
-#include "reports/export_hooks.h"
+#include "reports/export_fixture.h"
+#include "app/export_hooks.h"
 #include "reports/ranking_export.h"
 #include "reports/report_export.h"
-#include "stats/file_list_box.h"
+#include "ui/file_list_box.h"
 #include "stats/frm10Score.h"
 #include "stats/frmFormat.h"
 #include "support/modal.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The day picking that the ranking and report windows share: the file list
 // of the report folder, its right-click menu and the selection list.
-#include "stats/file_list_box.h"
+#include "ui/file_list_box.h"
 
 #include <QObject>
 

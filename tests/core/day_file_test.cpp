@@ -1,6 +1,6 @@
 #include "support/program_folder_fixture.h"
-#include "tally/date_text.h"
-#include "tally/day_file.h"
+#include "core/date_text.h"
+#include "core/day_file.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
