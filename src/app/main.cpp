@@ -1,9 +1,10 @@
 // Morrowby: a tally of the questions that a help desk's mail asks.
 #include "ui/qt_prompts.h"
 #include "ui/ui_units.h"
-#include "app/wiring.h"
+#include "reports/lo_spreadsheet.h"
 #include "tally/frmMain.h"
 #include "app/start_notice.h"
+#include "app/wiring.h"
 
 #include <QApplication>
 
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     // The program folder is the folder of the executable.
     morrowby::AppContext context{morrowby::ProgramFolder{morrowby::toPath(QCoreApplication::applicationDirPath())},
                                  prompts};
+    // Every export starts a LibreOffice Calc of its own.
+    context.office = morrowby::libreOfficeFactory();
     auto window = morrowby::Main(context);
     if (!window)
         return 0;

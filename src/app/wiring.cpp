@@ -1,20 +1,54 @@
 #include "wiring.h"
 
 #include "maintenance/frmWife.h"
+#include "stats/frm10Score.h"
+#include "stats/frmFormat.h"
+#include "stats/frmScore.h"
 #include "tally/daily_log_command.h"
-#include "app/export_hooks.h"
-#include "stats/install_statistics.h"
 #include "tally/frmMain.h"
+
+#include <QPointer>
 
 namespace morrowby {
 
+namespace {
+
+// What the statistics windows keep for the whole run, owned by the tally
+// window: the one ranking window (made at its first opening, only hidden by
+// "返回") and the report's row labels.
+class StatisticsState : public QObject {
+public:
+    explicit StatisticsState(frmMain& main) : QObject(&main) {}
+
+    QPointer<frm10Score> ranking;
+    ReportTexts FmtText;
+};
+
+} // namespace
+
 void wireWindows(frmMain& main)
 {
-    // "今日排行", "累積排行" and "格式設定"; the workbook exports reach their
-    // windows through the hooks (StatisticsHooks) to fill in `exports`.
-    installStatistics(main, exportHooks(main.context()));
-    // "匯入Excel": the daily log workbook, through an office of its own.
-    main.openers.dailyLog = [&main] { runDailyLog(main.context()); };
+    auto* state = new StatisticsState(main);
+    frmMain* owner = &main;
+
+    // "今日排行": a new window each time.
+    main.openers.topTen = [owner] {
+        frmScore window(owner->context(), owner);
+        window.exec();
+    };
+    // "累積排行": the same window for the whole run.
+    main.openers.ranking = [owner, state] {
+        if (!state->ranking)
+            state->ranking = new frm10Score(owner->context(), owner);
+        state->ranking->exec();
+    };
+    // "格式設定": a new window each time, over the row labels of the run.
+    main.openers.format = [owner, state] {
+        frmFormat window(owner->context(), state->FmtText, owner);
+        window.exec();
+    };
+    // "匯入Excel": the daily log workbook, through the context's office.
+    main.openers.dailyLog = [owner] { runDailyLog(owner->context()); };
     // "老婆專用": the toolbox, after the day has been saved.
     installToolbox(main);
 }

@@ -119,13 +119,8 @@ void frmWife::resetCounts()
 {
     if (!main_.context().prompts.okCancel(ResetQuestion))
         return;
-    QuestionTable& t = main_.context().table;
-    for (int p = 0; p < t.QuesCount; ++p)
-        t.QuesCnt[p] = 0.0;
     // The boxes are not recoloured, and nothing is saved.
-    for (int r = 0; r < 10; ++r)
-        if (!main_.labNum(r)->text().isEmpty())
-            main_.txtCnt(r)->setText(QStringLiteral("0"));
+    main_.resetCounts();
 }
 
 void openToolbox(frmMain& main, const UrlOpener& openUrl)

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 namespace morrowby {
 
@@ -33,14 +32,6 @@ public:
     virtual int archiveCount() const = 0;          // entries of File1 (workbooks in Score1)
     virtual void refreshArchive() = 0;             // File1 read again
     virtual void Progress() = 0;
-};
-
-// The three entries of a window's "匯入Excle" menu; empty ones do nothing.
-template <class View>
-struct ExportEntries {
-    std::function<void(View&)> mnuNewSheet; // "(&A)使用新的工作表"
-    std::function<void(View&)> mnuOldSheet; // "(&S)使用上一次的工作表"
-    std::function<void(View&)> mnuNewBook;  // "(&Q)匯出報表.新增至新的活頁簿"
 };
 
 } // namespace morrowby

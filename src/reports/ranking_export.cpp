@@ -94,13 +94,4 @@ void rankingNewBook(RankingView& view, const ExportSetting& setting)
     exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, archivedNote(*copy));
 }
 
-ExportEntries<RankingView> rankingExports(const ExportSetting& setting)
-{
-    return {
-        [setting](RankingView& v) { rankingNewSheet(v, setting); },
-        [setting](RankingView& v) { rankingOldSheet(v, setting); },
-        [setting](RankingView& v) { rankingNewBook(v, setting); },
-    };
-}
-
 } // namespace morrowby

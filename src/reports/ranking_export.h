@@ -24,11 +24,10 @@ void writeRankingSheet(Application& app, const RankingView& view);
 // and bold of the title and the headings.
 void SetExcel(Application& app, const QStringList& days);
 
+// The three entries of frm10Score's "匯入Excle" menu: "(&A)使用新的工作表",
+// "(&S)使用上一次的工作表" and "(&Q)匯出報表.新增至新的活頁簿".
 void rankingNewSheet(RankingView& view, const ExportSetting& setting);
 void rankingOldSheet(RankingView& view, const ExportSetting& setting);
 void rankingNewBook(RankingView& view, const ExportSetting& setting);
-
-// The three entries of frm10Score's "匯入Excle" menu.
-ExportEntries<RankingView> rankingExports(const ExportSetting& setting);
 
 } // namespace morrowby

@@ -113,13 +113,4 @@ void reportNewBook(ReportView& view, const ExportSetting& setting, int questions
                  archivedNote(*copy));
 }
 
-ExportEntries<ReportView> reportExports(const ExportSetting& setting, std::function<int()> questionCount)
-{
-    return {
-        [setting, questionCount](ReportView& v) { reportNewSheet(v, setting, questionCount()); },
-        [setting, questionCount](ReportView& v) { reportOldSheet(v, setting, questionCount()); },
-        [setting, questionCount](ReportView& v) { reportNewBook(v, setting, questionCount()); },
-    };
-}
-
 } // namespace morrowby

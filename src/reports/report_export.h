@@ -6,8 +6,6 @@
 #include "reports/export_steps.h"
 #include "reports/export_sources.h"
 
-#include <functional>
-
 namespace morrowby {
 
 inline const QString ReportWorkbook = QStringLiteral("格式一.xls");
@@ -27,12 +25,10 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
 // full; empty when there is none.
 QString unreadDayFilesMessage(const QStringList& problems);
 
+// The three entries of frmFormat's "匯入Excle" menu, for the first
+// `questions` questions of every listed day.
 void reportNewSheet(ReportView& view, const ExportSetting& setting, int questions);
 void reportOldSheet(ReportView& view, const ExportSetting& setting, int questions);
 void reportNewBook(ReportView& view, const ExportSetting& setting, int questions);
-
-// The three entries of frmFormat's "匯入Excle" menu; the number of questions
-// is taken when an entry runs.
-ExportEntries<ReportView> reportExports(const ExportSetting& setting, std::function<int()> questionCount);
 
 } // namespace morrowby

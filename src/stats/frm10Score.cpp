@@ -2,6 +2,7 @@
 
 #include "ui/ui_units.h"
 #include "ui/day_selection.h"
+#include "reports/ranking_export.h"
 #include "stats/listed_days.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"
@@ -103,7 +104,9 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
     connect(cmdCul_, &QToolButton::clicked, this, &frm10Score::compute);
     connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
     connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connectExportEntries<RankingView>(excel_, this, exports, *this);
+    connect(excel_.mnuNewSheet, &QAction::triggered, this, &frm10Score::exportNewSheet);
+    connect(excel_.mnuOldSheet, &QAction::triggered, this, &frm10Score::exportOldSheet);
+    connect(excel_.mnuNewBook, &QAction::triggered, this, &frm10Score::exportNewBook);
 
     refreshLists();
 }
@@ -165,6 +168,21 @@ void frm10Score::compute()
     const QString unread = unreadDaysMessage(ranking.problems, QStringLiteral("沒有計入排行"));
     if (!unread.isEmpty())
         ctx_.prompts.message(unread);
+}
+
+void frm10Score::exportNewSheet()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { rankingNewSheet(*this, setting); });
+}
+
+void frm10Score::exportOldSheet()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { rankingOldSheet(*this, setting); });
+}
+
+void frm10Score::exportNewBook()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { rankingNewBook(*this, setting); });
 }
 
 QString frm10Score::rankCaption(int k) const

@@ -25,8 +25,12 @@ class frm10Score : public QDialog, public RankingView {
 public:
     explicit frm10Score(AppContext& context, QWidget* parent = nullptr);
 
-    // The "匯入Excle" entries; the workbook export fills them in.
-    ExportEntries<RankingView> exports;
+    // The "匯入Excle" entries mnuNewSheet, mnuOldSheet and mnuNewBook: the
+    // ranking as shown goes to the cumulative ranking workbook through the
+    // context's office, under the busy cursor.
+    void exportNewSheet();
+    void exportOldSheet();
+    void exportNewBook();
 
     QLabel* Label1(int k) const { return label1_.at(k); }
     QLabel* labQues(int k) const { return labQues_.at(k); }

@@ -2,6 +2,7 @@
 
 #include "ui/ui_units.h"
 #include "ui/day_selection.h"
+#include "reports/report_export.h"
 #include "stats/listed_days.h"
 
 #include <QAction>
@@ -92,7 +93,9 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     connect(cmdCul_, &QToolButton::clicked, this, &frmFormat::compute);
     connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
     connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connectExportEntries<ReportView>(excel_, this, exports, *this);
+    connect(excel_.mnuNewSheet, &QAction::triggered, this, &frmFormat::exportNewSheet);
+    connect(excel_.mnuOldSheet, &QAction::triggered, this, &frmFormat::exportOldSheet);
+    connect(excel_.mnuNewBook, &QAction::triggered, this, &frmFormat::exportNewBook);
 
     selection_->fleFile()->setFolder(ctx_.folder.report());
     file1_->setFolder(ctx_.folder.score1());
@@ -148,6 +151,21 @@ void frmFormat::compute()
     const QString unread = unreadDaysMessage(problems, QStringLiteral("沒有從這些檔案取得問題文字"));
     if (!unread.isEmpty())
         ctx_.prompts.message(unread);
+}
+
+void frmFormat::exportNewSheet()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { reportNewSheet(*this, setting, ctx_.table.QuesCount); });
+}
+
+void frmFormat::exportOldSheet()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { reportOldSheet(*this, setting, ctx_.table.QuesCount); });
+}
+
+void frmFormat::exportNewBook()
+{
+    runExport(ctx_, [this](const ExportSetting& setting) { reportNewBook(*this, setting, ctx_.table.QuesCount); });
 }
 
 int frmFormat::chosenFormat() const

@@ -28,8 +28,12 @@ public:
     // run stay for the next opening.
     frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent = nullptr);
 
-    // The "匯入Excle" entries; the workbook export fills them in.
-    ExportEntries<ReportView> exports;
+    // The "匯入Excle" entries mnuNewSheet, mnuOldSheet and mnuNewBook: the
+    // listed days go to the report workbook for the table's questions,
+    // through the context's office, under the busy cursor.
+    void exportNewSheet();
+    void exportOldSheet();
+    void exportNewBook();
 
     QGroupBox* Frame1() const { return frame1_; }
     QRadioButton* optFormat(int i) const { return optFormat_.at(i); }

@@ -1,5 +1,6 @@
 #include "window_parts.h"
 
+#include "ui/busy_cursor.h"
 #include "ui/ui_units.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
+#include <type_traits>
 
 namespace morrowby {
 
@@ -66,6 +68,16 @@ ExcelMenu buildExcelMenu(QWidget* parent)
     m.mnuNewBook = m.mnuExcel->addAction(QStringLiteral("(&Q)匯出報表.新增至新的活頁簿"));
     m.mnuNewBook->setObjectName(QStringLiteral("mnuNewBook"));
     return m;
+}
+
+static_assert(std::is_same_v<decltype(AppContext::office), ApplicationFactory>,
+              "the context's office is the exports' application factory");
+
+void runExport(AppContext& context, const std::function<void(const ExportSetting&)>& run)
+{
+    OverrideCursor wait(Qt::WaitCursor);
+    CursorFreePrompts prompts(context.prompts);
+    run(ExportSetting{context.folder, prompts, context.office});
 }
 
 Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf)

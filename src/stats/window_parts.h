@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces that the statistics windows build alike.
 #include "ui/painted_background.h"
-#include "reports/export_sources.h"
+#include "ui/app_context.h"
+#include "reports/export_steps.h"
 
 #include <QAction>
 #include <QString>
@@ -34,22 +35,9 @@ struct ExcelMenu {
 };
 ExcelMenu buildExcelMenu(QWidget* parent);
 
-// The three entries run the window's export hooks on the window itself; a
-// hook that is empty does nothing.
-template <class View>
-void connectExportEntries(const ExcelMenu& menu, QWidget* window, ExportEntries<View>& entries, View& view)
-{
-    using Entry = std::function<void(View&)> ExportEntries<View>::*;
-    auto run = [&entries, &view](Entry entry) {
-        return [&entries, &view, entry] {
-            if (entries.*entry)
-                (entries.*entry)(view);
-        };
-    };
-    QObject::connect(menu.mnuNewSheet, &QAction::triggered, window, run(&ExportEntries<View>::mnuNewSheet));
-    QObject::connect(menu.mnuOldSheet, &QAction::triggered, window, run(&ExportEntries<View>::mnuOldSheet));
-    QObject::connect(menu.mnuNewBook, &QAction::triggered, window, run(&ExportEntries<View>::mnuNewBook));
-}
+// Runs one export of a statistics window under the busy cursor, with the
+// run's office and prompts that give the arrow back while a box is up.
+void runExport(AppContext& context, const std::function<void(const ExportSetting&)>& run);
 
 // 600 horizontal lines drawn upwards from y = 600 to y = 1 in the 800 x 600
 // scale; the colour of each is a formula of a counter c that starts at 0 on

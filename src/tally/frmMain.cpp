@@ -282,6 +282,16 @@ void frmMain::Progress()
     pb_->hide();
 }
 
+void frmMain::resetCounts()
+{
+    QuestionTable& t = ctx_.table;
+    for (int p = 0; p < t.QuesCount; ++p)
+        t.QuesCnt[p] = 0.0;
+    for (int k = 0; k < 10; ++k)
+        if (!labNum_[k]->text().isEmpty())
+            txtCnt_[k]->setText(QStringLiteral("0"));
+}
+
 void frmMain::count(int k, int step)
 {
     QLineEdit* box = txtCnt_[k];
@@ -408,11 +418,7 @@ bool frmMain::loadFile(const fs::path& path, const QString& dayFileName)
         Command(n)->setEnabled(true);
     if (path == ctx_.folder.reportFile(TemplateFileName)) {
         // A fresh copy of the template starts the day at 0.
-        for (int p = 0; p < t.QuesCount; ++p)
-            t.QuesCnt[p] = 0.0;
-        for (int k = 0; k < 10; ++k)
-            if (!labNum_[k]->text().isEmpty())
-                txtCnt_[k]->setText(QStringLiteral("0"));
+        resetCounts();
     }
     ShowColor();
     t.DayFileName = dayFileName;

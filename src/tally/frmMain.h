@@ -46,6 +46,9 @@ public:
     void ShowColor();
     // The busy sign: the bar runs 0 to 100 once.
     void Progress();
+    // Today's counts set to 0: every count of the table, and "0" in the rows
+    // that show a question. The boxes keep their colours; nothing is saved.
+    void resetCounts();
 
     // The save of the day ("儲存"): false when it failed; the failure message
     // has been shown then and the counts stay in memory.

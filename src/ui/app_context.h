@@ -1,12 +1,20 @@
 #pragma once
 // What every window of a run shares: the program folder, the question table
-// and the editor's working copy, the prompts and the clock.
+// and the editor's working copy, the prompts, the clock and the office that
+// the workbook exports start.
 #include "prompts.h"
 #include "core/date_text.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
 
+#include <functional>
+#include <memory>
+
 namespace morrowby {
+
+// The spreadsheet application of reports/spreadsheet.h; the windows only
+// hand the factory on to the exports, so this layer needs no more of it.
+class Application;
 
 struct AppContext {
     AppContext(ProgramFolder folder, Prompts& prompts, TodayFn today = systemToday())
@@ -19,6 +27,11 @@ struct AppContext {
     TodayFn today;
     QuestionTable table;
     WorkingCopy edit;
+    // Starts an office of its own for one export (the type is
+    // ApplicationFactory of reports/spreadsheet.h): LibreOffice Calc in the
+    // program, the in-memory office in tests. Empty: the exports say that
+    // there is no office and write nothing.
+    std::function<std::unique_ptr<Application>()> office;
 
     QString todayText() const { return dateText(today()); }
 };

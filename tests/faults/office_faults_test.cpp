@@ -252,6 +252,7 @@ class NoOffice : public testing::Test {
 protected:
     void SetUp() override
     {
+        t.context.office = libreOfficeFactory();
         wireWindows(t.window);
         copySupplied(t, "sample.xls");
         copySupplied(t, "列印資料.xls");
@@ -341,15 +342,13 @@ struct KilledExport {
         ASSERT_TRUE(oldBook) << "python3-xlrd reads the log";
 
         std::atomic<int> killed{0};
+        t.window.openers.dailyLog = [&] { runDailyLog(t.context); };
         if (point.at) {
-            t.window.openers.dailyLog = [&] {
-                runDailyLog(t.context, [&]() -> std::unique_ptr<Application> {
-                    return std::make_unique<KilledOffice>(startLibreOffice(), *point.at, t.dir.root() / "Report",
-                                                          killed);
-                });
+            t.context.office = [&]() -> std::unique_ptr<Application> {
+                return std::make_unique<KilledOffice>(startLibreOffice(), *point.at, t.dir.root() / "Report", killed);
             };
         } else {
-            t.window.openers.dailyLog = [&] { runDailyLog(t.context); };
+            t.context.office = libreOfficeFactory();
             t.prompts.onMessage = [&](const QString& text) {
                 if (text == DailyLogArchiveNotice)
                     killed += killOwnOffices();
@@ -361,6 +360,7 @@ struct KilledExport {
             EXPECT_FALSE(watchdog.stop()) << "the export waited on its office for " << ExportSeconds << " s";
         }
         t.prompts.onMessage = {};
+        t.context.office = libreOfficeFactory(); // `killed` ends with this call
         EXPECT_GT(killed.load(), 0) << "an office was killed during the export";
     }
 
@@ -402,7 +402,7 @@ TEST(OfficeKilledOnce, TheNextExportWritesTheDay)
         GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
     KilledExport e;
     e.run({"WhileSaving", false, KilledOffice::At::WhileSaving});
-    e.t.window.openers.dailyLog = [&] { runDailyLog(e.t.context); };
+    e.t.context.office = libreOfficeFactory();
     {
         Watchdog watchdog(ExportSeconds);
         e.t.click(e.t.window.Command(7));

@@ -161,6 +161,7 @@ TEST_F(DailyLogOffice, Command7OfTheWiredWindowWritesTheLog)
     makeLog({"10-14-1999"});
     test::TestSession s;
     fs::copy_file(log(), s.dir.report(DailyLogFileName));
+    s.context.office = libreOfficeFactory();
     frmMain window{s.context};
     wireWindows(window);
     s.dir.writeDayFile("sample.tx_", std::vector<double>(3, 0.0));

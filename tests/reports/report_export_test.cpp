@@ -276,13 +276,3 @@ TEST(ReportExport, AnOfficeThatCannotStartIsToldAndNothingIsWritten)
     EXPECT_TRUE(m[0].contains("找不到試算表程式"));
     EXPECT_EQ(readBytes(t.dir.report(ReportWorkbook)), before);
 }
-
-TEST(ReportExport, EntriesTakeTheQuestionCountWhenTheyRun)
-{
-    ReportExport t;
-    int questions = 3;
-    const auto entries = reportExports(t.setting, [&] { return questions; });
-    questions = 12;
-    entries.mnuOldSheet(t.view);
-    t.expectTwelveQuestionsThreeDays(t.report(ReportWorkbook).sheets[1]);
-}

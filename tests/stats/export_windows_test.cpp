@@ -1,23 +1,10 @@
 // The exports as the operator reaches them: the tally window's "累積排行" and
 // "格式設定" open their windows, and the "匯入Excle" menu entries write the
 // workbooks (here to an office in memory).
-#include "reports/export_fixture.h"
-#include "app/export_hooks.h"
+#include "stats_window_fixture.h"
+
 #include "reports/ranking_export.h"
 #include "reports/report_export.h"
-#include "ui/file_list_box.h"
-#include "stats/frm10Score.h"
-#include "stats/frmFormat.h"
-#include "support/modal.h"
-#include "tally/frmMain.h"
-
-#include <QAction>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QTest>
-#include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
@@ -26,13 +13,9 @@ namespace {
 
 const QStringList Days{"10-13-1999.sco", "10-14-1999.sco", "11-02-1999.sco"};
 
-struct ExportWindows : TestSession {
-    MemoryOffice office;
-    frmMain main{context};
-
+struct ExportWindows : StatsSession {
     ExportWindows()
     {
-        installStatistics(main, exportHooks(context, office.factory()));
         for (int d = 0; d < 3; ++d) {
             std::vector<double> counts(12, 0.0);
             counts[d] = 5 + d; // question d + 1 leads on its day
@@ -47,52 +30,13 @@ struct ExportWindows : TestSession {
         office.putWorkbook(dir.report(ReportTemplate), MemoryWorkbook::withSheets(1, "範本"));
     }
 
-    template <class Window>
-    void inWindow(int command, const std::function<void(Window&)>& body)
-    {
-        bool ran = false;
-        whenModal(
-            [&](QWidget* w) {
-                ran = true;
-                if (auto* window = qobject_cast<Window*>(w))
-                    body(*window);
-                else
-                    ADD_FAILURE() << "another window came up";
-                if (w->isVisible())
-                    qobject_cast<QDialog*>(w)->reject();
-            },
-            QString::fromLatin1(Window::staticMetaObject.className()).section(QStringLiteral("::"), -1));
-        QTest::mouseClick(main.Command(command), Qt::LeftButton);
-        EXPECT_TRUE(ran) << "no window opened";
-    }
-
     // Lists the days as the operator does: Ctrl clicks, right click, "(&A)加入統計清單".
     template <class Window>
     void listDays(Window& w, const QStringList& names)
     {
-        FileListBox* list = w.fleFile();
-        list->clearSelection();
-        for (const QString& name : names) {
-            const auto found = list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name.toStdString();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              list->visualItemRect(found[0]).center());
-        }
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-        w.mnuSel()->hide();
-        w.mnuAdd()->trigger();
+        ctrlSelect(w.fleFile(), names);
+        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
     }
-
-    template <class Window>
-    void choose(Window& w, QAction* entry)
-    {
-        QTest::mouseClick(w.cmdExcle(), Qt::LeftButton);
-        EXPECT_TRUE(w.excelMenu().mnuExcel->isVisible());
-        w.excelMenu().mnuExcel->hide();
-        entry->trigger();
-    }
-
-    MemoryWorkbook workbook(const fs::path& path) const { return office.readWorkbook(path).value_or(MemoryWorkbook{}); }
 };
 
 } // namespace
@@ -150,4 +94,23 @@ TEST(ExportWindows, ReportWindowWritesTheListedDaysForTheTablesQuestions)
     EXPECT_EQ(sheet.value("C4"), CellValue{6.0});
     EXPECT_EQ(sheet.value("D16"), CellValue{8.0});
     EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
+}
+
+TEST(ExportWindows, ReportTakesTheQuestionCountOfTheTableWhenItRuns)
+{
+    ExportWindows s;
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        s.listDays(w, Days);
+        QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
+        // Today's table shrinks to three questions after the window opened.
+        s.dir.writeDayFile("10-15-1999.sco", std::vector<double>(3, 0.0));
+        s.main.mnuToday()->trigger();
+        ASSERT_EQ(s.context.table.QuesCount, 3);
+        s.choose(w, w.excelMenu().mnuOldSheet);
+    });
+    const MemorySheet& sheet = s.workbook(s.dir.report(ReportWorkbook)).sheets.at(0);
+    EXPECT_EQ(sheet.text("A5"), "問題 3");
+    EXPECT_EQ(sheet.value("A6"), CellValue{});
+    EXPECT_EQ(sheet.text("A7"), "總計");
+    EXPECT_EQ(sheet.value("D7"), CellValue{7.0});
 }

@@ -1,6 +1,8 @@
 #include "stats_window_fixture.h"
 
 #include "ui/day_selection.h"
+#include "reports/date_list.h"
+#include "reports/ranking_export.h"
 
 #include <QAction>
 #include <QMenu>
@@ -208,23 +210,11 @@ TEST(RankingWindow, UnreadableDaysAreNamedOnceAndTheOthersStillCount)
     });
 }
 
-TEST(RankingWindow, ExportMenuHandsTheWindowToItsEntries)
+TEST(RankingWindow, ExportMenuWritesTheRankingAsShown)
 {
-    QStringList seen;
-    int archive = -1, refreshed = -1;
-    StatisticsHooks hooks;
-    hooks.rankingCreated = [&](frm10Score& w) {
-        w.exports.mnuOldSheet = [&](RankingView& v) {
-            seen << v.rankCaption(0) << v.questionText(0) << v.countText(0) << v.selectedDays();
-            archive = v.archiveCount();
-            v.Progress();
-        };
-        w.exports.mnuNewBook = [&](RankingView& v) {
-            v.refreshArchive();
-            refreshed = v.archiveCount();
-        };
-    };
-    RankingWindow s(std::move(hooks));
+    RankingWindow s;
+    s.office.putWorkbook(s.dir.report(RankingWorkbook), MemoryWorkbook::withSheets(1, "排行"));
+    s.office.putWorkbook(s.dir.report(RankingStarter), MemoryWorkbook::withSheets(1, "起始"));
     s.dir.writeDayFile("01-01-2000.sco", day({3, 9}));
     s.dir.writeBytes("Score/000.xls", "x");
     s.dir.writeBytes("Score/001.xls", "x");
@@ -233,20 +223,37 @@ TEST(RankingWindow, ExportMenuHandsTheWindowToItsEntries)
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
         s.rank(w, {"01-01-2000.sco"});
         w.txtCnt(0)->setText("99"); // typed counts go out as they stand
-        click(w.cmdExcle());
         const ExcelMenu& m = w.excelMenu();
-        EXPECT_TRUE(m.mnuExcel->isVisible());
-        m.mnuExcel->hide();
         EXPECT_EQ(m.mnuNewSheet->text(), "(&A)使用新的工作表");
         EXPECT_EQ(m.mnuOldSheet->text(), "(&S)使用上一次的工作表");
         EXPECT_EQ(m.mnuNewBook->text(), "(&Q)匯出報表.新增至新的活頁簿");
-        m.mnuNewSheet->trigger(); // no export installed: nothing happens
-        m.mnuOldSheet->trigger();
-        EXPECT_EQ(seen, (QStringList{"第一名", "問題 2", "99", "01-01-2000.sco"}));
-        EXPECT_EQ(archive, 2);
-        s.dir.writeBytes("Score/002.xls", "x");
-        m.mnuNewBook->trigger();
-        EXPECT_EQ(refreshed, 3);
+
+        s.choose(w, m.mnuOldSheet);
+        MemoryWorkbook wb = s.workbook(s.dir.report(RankingWorkbook));
+        ASSERT_EQ(wb.sheetNames(), QStringList{"排行1"});
+        EXPECT_EQ(wb.sheets[0].text("A3"), "第一名");
+        EXPECT_EQ(wb.sheets[0].text("B3"), "問題 2");
+        EXPECT_EQ(wb.sheets[0].value("C3"), CellValue{99.0});
+        EXPECT_EQ(wb.sheets[0].text("A14"), dateList({"01-01-2000.sco"}));
+        EXPECT_FALSE(wb.sheets[0].text("A14").isEmpty());
+
+        s.choose(w, m.mnuNewSheet);
+        wb = s.workbook(s.dir.report(RankingWorkbook));
+        ASSERT_EQ(wb.sheetNames().size(), 2);
+        EXPECT_EQ(wb.sheets[0].text("B3"), "問題 2");
+
+        // The archive name proposed counts the workbooks of Score; after the
+        // copy the hidden list reads the folder again.
+        s.prompts.inputs = {"舊的"};
+        s.choose(w, m.mnuNewBook);
+        EXPECT_EQ(s.lastProposal(), "002");
+        EXPECT_EQ(s.workbook(s.dir.root() / "Score" / "舊的.xls").sheetNames(), wb.sheetNames());
+        EXPECT_EQ(s.workbook(s.dir.report(RankingWorkbook)).sheetNames(), QStringList{"起始1"});
+        s.prompts.inputs = {""};
+        s.choose(w, m.mnuNewBook);
+        EXPECT_EQ(s.lastProposal(), "003");
         EXPECT_FALSE(w.File1()->isVisible());
     });
+    EXPECT_EQ(s.prompts.messages(), QStringList(3, DoneMessage));
+    EXPECT_EQ(s.office.running, 0);
 }

@@ -1,11 +1,13 @@
 #include "stats_window_fixture.h"
 
 #include "ui/painted_background.h"
+#include "reports/report_export.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 
 using namespace morrowby;
@@ -16,8 +18,7 @@ namespace {
 const QString Header = QStringLiteral("準備計算以下的檔案   共有:");
 
 struct ReportWindow : StatsSession {
-    using StatsSession::StatsSession;
-    ReportWindow(StatisticsHooks hooks = {}) : StatsSession(std::move(hooks))
+    ReportWindow()
     {
         // The previews come with the program folder.
         for (const char* name : {"preV00.jpg", "preV01.jpg"})
@@ -101,16 +102,15 @@ TEST(ReportWindow, FormatTwoIsPreviewedButNeitherComputedNorExported)
 TEST(ReportWindow, TextsOfTheLastFileOutliveTheWindow)
 {
     const ReportTexts* texts = nullptr;
-    std::vector<frmFormat*> windows;
-    StatisticsHooks hooks;
-    hooks.formatCreated = [&](frmFormat& w) { windows.push_back(&w); };
-    ReportWindow s(std::move(hooks));
+    QPointer<frmFormat> firstWindow;
+    ReportWindow s;
     DayRecords first = day({1, 2, 3}), second = day({1, 2, 3});
     second[0].text = "第二個檔案的問題";
     s.dir.writeDayFile("01-01-2000.sco", first);
     s.dir.writeDayFile("01-02-2000.sco", second);
     s.loadToday(day({0, 0, 0}));
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        firstWindow = &w;
         EXPECT_EQ(w.FmtText()[0], "") << "empty until the first computation of the run";
         s.list(w, {"01-01-2000.sco", "01-02-2000.sco"});
         EXPECT_EQ(linesOf(w.lstS()), (QStringList{Header + " 2 筆", "01-01-2000.sco", "01-02-2000.sco"}));
@@ -125,12 +125,12 @@ TEST(ReportWindow, TextsOfTheLastFileOutliveTheWindow)
         click(w.cmdQuit());
         EXPECT_FALSE(w.isVisible());
     });
+    EXPECT_TRUE(firstWindow.isNull()) << "the window is gone once closed";
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
         texts = &w.FmtText();
         EXPECT_EQ(linesOf(w.lstS()), QStringList{"狀態欄"}) << "a new window each opening";
         EXPECT_EQ(w.FmtText()[0], "第二個檔案的問題");
     });
-    ASSERT_EQ(windows.size(), 2u);
     EXPECT_NE(texts, nullptr);
 }
 
@@ -154,37 +154,33 @@ TEST(ReportWindow, UnreadableDayLeavesTheTextsAndIsNamed)
     });
 }
 
-TEST(ReportWindow, ExportMenuHandsTheWindowToItsEntries)
+TEST(ReportWindow, ExportMenuWritesTheListedDaysWithTheirLabels)
 {
-    int format = -1, archive = -1;
-    QStringList days;
-    QString label;
-    StatisticsHooks hooks;
-    hooks.formatCreated = [&](frmFormat& w) {
-        w.exports.mnuNewBook = [&](ReportView& v) {
-            format = v.chosenFormat();
-            days = v.selectedDays();
-            label = v.FmtText()[1];
-            archive = v.archiveCount();
-        };
-    };
-    ReportWindow s(std::move(hooks));
-    s.dir.writeDayFile("01-01-2000.sco", day({1, 1}));
+    ReportWindow s;
+    s.office.putWorkbook(s.dir.report(ReportWorkbook), MemoryWorkbook::withSheets(1, "報表"));
+    s.office.putWorkbook(s.dir.report(ReportTemplate), MemoryWorkbook::withSheets(1, "範本"));
+    DayRecords listed = day({1, 4});
+    listed[1].text = "標籤二";
+    s.dir.writeDayFile("01-01-2000.sco", listed);
     s.dir.writeBytes("Score1/000.xls", "x");
     s.loadToday(day({0, 0}));
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
         s.list(w, {"01-01-2000.sco"});
         click(w.cmdCul());
-        click(w.cmdExcle());
-        EXPECT_TRUE(w.excelMenu().mnuExcel->isVisible());
-        w.excelMenu().mnuExcel->hide();
-        w.excelMenu().mnuNewSheet->trigger(); // empty entry: nothing
-        w.excelMenu().mnuNewBook->trigger();
+        s.prompts.inputs = {"舊的"};
+        s.choose(w, w.excelMenu().mnuNewBook);
     });
-    EXPECT_EQ(format, 0);
-    EXPECT_EQ(days, QStringList{"01-01-2000.sco"});
-    EXPECT_EQ(label, "問題 2");
-    EXPECT_EQ(archive, 1);
+    // The archive name proposed counts the workbooks of Score1; format one
+    // is written, from the template, with the labels of "開始計算".
+    EXPECT_EQ(s.lastProposal(), "001");
+    EXPECT_EQ(s.workbook(s.dir.root() / "Score1" / "舊的.xls").sheetNames(), QStringList{"報表1"});
+    const MemoryWorkbook wb = s.workbook(s.dir.report(ReportWorkbook));
+    ASSERT_EQ(wb.sheetNames(), QStringList{"範本1"});
+    EXPECT_EQ(wb.sheets[0].text("B2"), "01-01-2000");
+    EXPECT_EQ(wb.sheets[0].text("A4"), "標籤二");
+    EXPECT_EQ(wb.sheets[0].value("B4"), CellValue{4.0});
+    EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
+    EXPECT_EQ(s.office.running, 0);
 }
 
 TEST(StatisticsBackgrounds, EachWindowPaintsItsGradient)

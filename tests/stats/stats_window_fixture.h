@@ -1,15 +1,17 @@
 #pragma once
 // The statistics windows as the operator reaches them: a tally window on a
-// temporary program folder with a day loaded, its toolbar buttons opening
-// the modal windows.
+// temporary program folder with a day loaded, wired as in the program, its
+// toolbar buttons opening the modal windows; the exports go to an office in
+// memory.
+#include "support/modal.h"
+#include "support/program_folder_fixture.h"
+#include "ui/file_list_box.h"
+#include "reports/memory_spreadsheet.h"
+#include "tally/frmMain.h"
 #include "stats/frm10Score.h"
 #include "stats/frmFormat.h"
 #include "stats/frmScore.h"
-#include "ui/file_list_box.h"
-#include "stats/install_statistics.h"
-#include "support/modal.h"
-#include "support/program_folder_fixture.h"
-#include "tally/frmMain.h"
+#include "app/wiring.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,9 +25,36 @@
 namespace morrowby::test {
 
 struct StatsSession : TestSession {
+    MemoryOffice office;
     frmMain main{context};
 
-    explicit StatsSession(StatisticsHooks hooks = {}) { installStatistics(main, std::move(hooks)); }
+    StatsSession()
+    {
+        context.office = office.factory();
+        wireWindows(main);
+    }
+
+    // The workbook the office in memory holds at the path; none: no sheet.
+    MemoryWorkbook workbook(const fs::path& path) const { return office.readWorkbook(path).value_or(MemoryWorkbook{}); }
+
+    // The name proposed by the last input box.
+    QString lastProposal() const
+    {
+        for (auto a = prompts.asked.rbegin(); a != prompts.asked.rend(); ++a)
+            if (a->kind == QStringLiteral("input"))
+                return a->proposed;
+        return QStringLiteral("(no input box)");
+    }
+
+    // Clicks "匯入Excle" and takes one entry of the popup it shows.
+    template <class Window>
+    void choose(Window& w, QAction* entry)
+    {
+        QTest::mouseClick(w.cmdExcle(), Qt::LeftButton);
+        EXPECT_TRUE(w.excelMenu().mnuExcel->isVisible());
+        w.excelMenu().mnuExcel->hide();
+        entry->trigger();
+    }
 
     // Today's day file, loaded into the tally window.
     void loadToday(const DayRecords& records)

@@ -21,7 +21,8 @@ TEST(DailyLogWindow, Command7WritesTheCountsOnScreen)
     test::TestSession s;
     MemoryOffice office;
     frmMain window{s.context};
-    window.openers.dailyLog = [&] { runDailyLog(window.context(), office.factory()); };
+    s.context.office = office.factory();
+    window.openers.dailyLog = [&] { runDailyLog(window.context()); };
     office.putWorkbook(s.dir.report(DailyLogFileName), MemoryWorkbook::withSheets(3, "10-0"));
 
     s.dir.writeDayFile("sample.tx_", std::vector<double>(12, 0.0));
