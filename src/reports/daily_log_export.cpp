@@ -1,7 +1,5 @@
 #include "daily_log_export.h"
 
-#include "core/count_value.h"
-
 #include <algorithm>
 #include <optional>
 
@@ -9,41 +7,25 @@ namespace morrowby {
 
 namespace {
 
-// One step of the export: a failure is dropped and the export goes on.
-template <class F>
-bool attempt(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 class DailyLogRun {
 public:
-    DailyLogRun(const QuestionTable& table, const ProgramFolder& folder, const QString& today, Prompts& prompts)
-        : table_(table), folder_(folder), today_(today), prompts_(prompts)
+    DailyLogRun(const QuestionTable& table, const QString& today, const ExportSetting& setting)
+        : table_(table), today_(today), setting_(setting)
     {
     }
 
-    DailyLogOutcome run(const ApplicationFactory& startOffice)
+    DailyLogOutcome run()
     {
-        try {
-            app_ = startOffice();
-        } catch (const std::exception& e) {
-            prompts_.message(QStringLiteral("無法啟動試算表程式（LibreOffice Calc），每日紀錄沒有寫入。\n%1")
-                                 .arg(reason(e)));
+        app_ = startOffice(setting_);
+        if (!app_)
             return outcome_;
-        }
-        attempt([&] { app_->setVisible(true); });
+        tryStep([&] { app_->setVisible(true); });
 
-        const fs::path log = folder_.reportFile(DailyLogFileName);
+        const fs::path log = setting_.folder.reportFile(DailyLogFileName);
         try {
             app_->openWorkbook(log);
-        } catch (const std::exception& e) {
-            return stop(QStringLiteral("無法開啟每日紀錄活頁簿 %1，沒有寫入任何資料。\n%2").arg(toQString(log), reason(e)));
+        } catch (const SpreadsheetError& e) {
+            return stop(QStringLiteral("無法開啟每日紀錄活頁簿 %1，沒有寫入任何資料。\n%2").arg(toQString(log), e.message()));
         }
 
         const int found = todaysSheet();
@@ -70,23 +52,16 @@ public:
     }
 
 private:
-    static QString reason(const std::exception& e)
-    {
-        if (const auto* s = dynamic_cast<const SpreadsheetError*>(&e))
-            return s->message();
-        return QString::fromLocal8Bit(e.what());
-    }
-
     // The index (from 1) of the last sheet named with today's date text, 0
     // for none, -1 when the sheets cannot be counted.
     int todaysSheet()
     {
         int count = 0;
-        if (!attempt([&] { count = app_->sheetCount(); }))
+        if (!tryStep([&] { count = app_->sheetCount(); }))
             return -1;
         int found = 0;
         for (int i = 1; i <= count; ++i)
-            attempt([&] {
+            tryStep([&] {
                 if (app_->sheetName(i) == today_)
                     found = i;
             });
@@ -97,15 +72,15 @@ private:
     bool countIs(Test test)
     {
         std::optional<int> n;
-        attempt([&] { n = app_->sheetCount(); });
+        tryStep([&] { n = app_->sheetCount(); });
         return n && test(*n);
     }
 
     void update(DailyLogCase which)
     {
         outcome_.taken = which;
-        attempt([&] { app_->worksheet(today_)->activate(); });
-        attempt([&] { app_->range(QStringLiteral("A1:C50"))->setValue(QString()); });
+        tryStep([&] { app_->worksheet(today_)->activate(); });
+        putCell(*app_, QStringLiteral("A1:C50"), QString());
         writeDaySheet();
     }
 
@@ -115,9 +90,9 @@ private:
         // The new sheet stands before the active one and is made active;
         // worksheet 1 is that sheet when the log was saved with its first
         // sheet active, as every export leaves it.
-        attempt([&] { app_->addWorksheet(); });
-        attempt([&] { app_->worksheet(1)->setName(today_); });
-        attempt([&] { app_->range(QStringLiteral("A1:C50"))->setValue(QString()); });
+        tryStep([&] { app_->addWorksheet(); });
+        tryStep([&] { app_->worksheet(1)->setName(today_); });
+        putCell(*app_, QStringLiteral("A1:C50"), QString());
         writeDaySheet();
     }
 
@@ -126,68 +101,63 @@ private:
     bool archive()
     {
         outcome_.taken = DailyLogCase::Archive;
-        const fs::path templ = folder_.reportFile(LogTemplateFileName);
+        const fs::path templ = setting_.folder.reportFile(LogTemplateFileName);
         std::error_code ec;
         if (!fs::is_regular_file(templ, ec)) {
             stop(QStringLiteral("找不到每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄沒有變更。").arg(toQString(templ)));
             return false;
         }
-        prompts_.message(DailyLogArchiveNotice);
+        setting_.prompts.message(DailyLogArchiveNotice);
 
-        const fs::path archived = folder_.output() / toPath(today_ + QStringLiteral(".xls"));
+        const fs::path archived = setting_.folder.output() / toPath(today_ + QStringLiteral(".xls"));
         try {
             app_->saveWorkbookAs(1, archived);
-        } catch (const std::exception& e) {
+        } catch (const SpreadsheetError& e) {
             // Going on would write the new log over the ten days.
             stop(QStringLiteral("無法把原本的每日紀錄存成 %1，所以沒有開始新的每日紀錄，%2 保持原樣。\n"
                                 "請確認 Output 資料夾存在、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
-                     .arg(toQString(archived), DailyLogFileName, reason(e)));
+                     .arg(toQString(archived), DailyLogFileName, e.message()));
             return false;
         }
-        attempt([&] { app_->closeAll(); });
+        tryStep([&] { app_->closeAll(); });
         try {
             app_->openWorkbook(templ);
-        } catch (const std::exception& e) {
+        } catch (const SpreadsheetError& e) {
             stop(QStringLiteral("無法開啟每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄已存在 %2，%3 沒有變更。\n%4")
-                     .arg(toQString(templ), toQString(archived), DailyLogFileName, reason(e)));
+                     .arg(toQString(templ), toQString(archived), DailyLogFileName, e.message()));
             return false;
         }
-        attempt([&] { app_->worksheet(LogTemplateSheet)->setName(today_); });
+        tryStep([&] { app_->worksheet(LogTemplateSheet)->setName(today_); });
         writeDaySheet();
         return true;
-    }
-
-    void put(const QString& address, const CellValue& value)
-    {
-        attempt([&] { app_->range(address)->setValue(value); });
     }
 
     // Values to the active sheet, formats to the sheet named with today's
     // date text.
     void writeDaySheet()
     {
-        put(QStringLiteral("B1"), QStringLiteral("Morrowby(") + today_ + QLatin1Char(')'));
-        put(QStringLiteral("A2"), QStringLiteral("題號"));
-        put(QStringLiteral("B2"), QStringLiteral("問題形容"));
-        put(QStringLiteral("C2"), QStringLiteral("次數"));
+        putCell(*app_, QStringLiteral("B1"), QStringLiteral("Morrowby(") + today_ + QLatin1Char(')'));
+        putCell(*app_, QStringLiteral("A2"), QStringLiteral("題號"));
+        putCell(*app_, QStringLiteral("B2"), QStringLiteral("問題形容"));
+        putCell(*app_, QStringLiteral("C2"), QStringLiteral("次數"));
         double total = 0;
         const int n = std::clamp(table_.QuesCount, 0, TableCapacity);
         for (int r = 3; r <= n + 2; ++r) {
             const auto p = std::size_t(r - 3);
             const QString row = QString::number(r);
-            put(QStringLiteral("A") + row, table_.QuesNum[p]);
-            put(QStringLiteral("B") + row, table_.QuesText[p]);
+            putCell(*app_, QStringLiteral("A") + row, table_.QuesNum[p]);
+            putCell(*app_, QStringLiteral("B") + row, table_.QuesText[p]);
             // An empty count is written as 0, the value it stands for.
             const double count = table_.QuesCnt[p].value_or(0.0);
-            put(QStringLiteral("C") + row, count);
+            putCell(*app_, QStringLiteral("C") + row, count);
             total += count;
         }
         const QString t = QString::number(n + 4);
-        put(QStringLiteral("A") + t, QStringLiteral("總計"));
-        put(QStringLiteral("C") + t, total);
+        putCell(*app_, QStringLiteral("A") + t, QStringLiteral("總計"));
+        putCell(*app_, QStringLiteral("C") + t, total);
 
         auto format = [&](const QString& address, auto&& apply) {
-            attempt([&] { apply(*app_->worksheet(today_)->range(address)); });
+            tryStep([&] { apply(*app_->worksheet(today_)->range(address)); });
         };
         auto font = [](int i) { return [i](Range& r) { r.setFontColorIndex(i); }; };
         auto fill = [](int i) { return [i](Range& r) { r.setInteriorColorIndex(i); }; };
@@ -208,40 +178,32 @@ private:
 
     void finish(const fs::path& log)
     {
-        QString why;
-        try {
-            app_->saveWorkbookAs(1, log);
-            outcome_.saved = true;
-        } catch (const std::exception& e) {
-            why = reason(e);
-        }
         // The office still shows the workbook while the message is up. A
         // save that failed is said so: the counts did not reach the log.
+        outcome_.saved = saveExport(*app_, setting_, log, QStringLiteral("今天的次數"));
         if (outcome_.saved)
-            prompts_.message(ExportDoneNotice);
-        else
-            prompts_.message(QStringLiteral("無法儲存每日紀錄活頁簿 %1，今天的次數沒有寫入；原本的檔案保持原樣。\n"
-                                            "請確認磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%2")
-                                 .arg(toQString(log), why));
-        attempt([&] { app_->closeAll(); });
-        attempt([&] { app_->quit(); });
-        app_.reset();
+            setting_.prompts.message(DoneMessage);
+        end();
     }
 
     // Ends the export with a message: the office is closed without saving.
     DailyLogOutcome stop(const QString& message)
     {
-        prompts_.message(message);
-        attempt([&] { app_->closeAll(); });
-        attempt([&] { app_->quit(); });
-        app_.reset();
+        setting_.prompts.message(message);
+        end();
         return outcome_;
     }
 
+    void end()
+    {
+        tryStep([&] { app_->closeAll(); });
+        tryStep([&] { app_->quit(); });
+        app_.reset();
+    }
+
     const QuestionTable& table_;
-    const ProgramFolder& folder_;
     const QString today_;
-    Prompts& prompts_;
+    const ExportSetting& setting_;
     std::unique_ptr<Application> app_;
     DailyLogOutcome outcome_;
 };
@@ -251,7 +213,8 @@ private:
 DailyLogOutcome exportDailyLog(const QuestionTable& table, const ProgramFolder& folder, const QString& today,
                                Prompts& prompts, const ApplicationFactory& startOffice)
 {
-    return DailyLogRun(table, folder, today, prompts).run(startOffice);
+    const ExportSetting setting{folder, prompts, startOffice};
+    return DailyLogRun(table, today, setting).run();
 }
 
 } // namespace morrowby

@@ -3,10 +3,10 @@
 // daily log workbook (Report/列印資料.xls), which keeps one sheet per day
 // for up to ten days; the eleventh day archives it to Output/<date>.xls and
 // begins a new log from the log template (Report/sample.xls).
-#include "ui/prompts.h"
-#include "reports/spreadsheet.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
+#include "ui/prompts.h"
+#include "reports/export_steps.h"
 
 namespace morrowby {
 
@@ -17,7 +17,6 @@ inline constexpr int DaysPerLog = 10;
 
 inline const QString DailyLogArchiveNotice = QStringLiteral(
     "注意!!原本的資料已經紀錄了十天!!此資料會輸出到 OutPut 的資料夾內並以今天的日期命名.或是你是第一次執行此檔案.便會看到此訊息");
-inline const QString ExportDoneNotice = QStringLiteral("處理完畢請按[確定]");
 
 // Which way the export went.
 enum class DailyLogCase {
@@ -34,8 +33,9 @@ struct DailyLogOutcome {
 };
 
 // Runs one export. `today` is the date text that names today's sheet.
-// Steps that fail are skipped and the next one runs; the export stops with a
-// message only where going on would write nothing or lose the old log.
+// Steps that fail are skipped and the next one runs (export_steps.h); the
+// export stops with a message only where going on would write nothing or
+// lose the old log, and ends with DoneMessage only when the log was saved.
 DailyLogOutcome exportDailyLog(const QuestionTable& table, const ProgramFolder& folder, const QString& today,
                                Prompts& prompts, const ApplicationFactory& startOffice);
 

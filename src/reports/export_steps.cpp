@@ -11,15 +11,15 @@ void putCell(Application& app, const QString& address, const CellValue& value)
     tryStep([&] { app.range(address)->setValue(value); });
 }
 
-bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path)
+bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path, const QString& lost)
 {
     try {
         app.saveWorkbookAs(1, path);
         return true;
     } catch (const SpreadsheetError& e) {
-        setting.prompts.message(QStringLiteral("無法儲存活頁簿 %1，這次的報表沒有寫入；原本的檔案保持原樣。\n"
-                                               "請確認活頁簿在 Report 資料夾中、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%2")
-                                    .arg(toQString(path), e.message()));
+        setting.prompts.message(QStringLiteral("無法儲存活頁簿 %1，%2沒有寫入；原本的檔案保持原樣。\n"
+                                               "請確認活頁簿在 Report 資料夾中、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
+                                    .arg(toQString(path), lost, e.message()));
         return false;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What the ranking and report exports share: each starts an office of its
-// own, tries every step on its own (a step the office refuses is skipped and
-// the next one runs), and may first set the current workbook aside in an
-// archive folder under a name the operator gives.
+// What the workbook exports (ranking, report, daily log) share: each starts
+// an office of its own, tries every step on its own (a step the office
+// refuses is skipped and the next one runs), saves with a message when the
+// save fails, and may first set the current workbook aside in an archive
+// folder.
 #include "ui/prompts.h"
 #include "reports/spreadsheet.h"
 #include "core/program_folder.h"
@@ -21,13 +22,16 @@ struct ExportSetting {
 inline const QString DoneMessage = QStringLiteral("處理完畢請按[確定]");
 inline const QString ArchiveNamePrompt = QStringLiteral("請輸出匯出的報表名稱，預設值為流水號");
 
-// Runs one step of an export; when the office refuses it, the export goes on.
+// Runs one step of an export; when the office refuses it (every refusal is
+// a SpreadsheetError), the export goes on. True when the step was done.
 template <class Step>
-void tryStep(Step&& step)
+bool tryStep(Step&& step)
 {
     try {
         step();
+        return true;
     } catch (const SpreadsheetError&) {
+        return false;
     }
 }
 
@@ -35,9 +39,11 @@ void tryStep(Step&& step)
 void putCell(Application& app, const QString& address, const CellValue& value);
 
 // Saves workbook 1 under `path` as one step. A save that fails is told to
-// the operator (the workbook on disk stays as it was) and gives false, so
-// that "處理完畢" is never shown for a workbook that was not written.
-bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path);
+// the operator (the workbook on disk stays as it was; `lost` names what did
+// not reach it) and gives false, so that "處理完畢" is never shown for a
+// workbook that was not written.
+bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path,
+                const QString& lost = QStringLiteral("這次的報表"));
 
 // A new office, or nothing after telling the operator why it cannot start
 // (then nothing has been written by it); `alreadyDone` adds what the export

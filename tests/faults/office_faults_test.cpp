@@ -409,7 +409,7 @@ TEST(OfficeKilledOnce, TheNextExportWritesTheDay)
         EXPECT_FALSE(watchdog.stop()) << "the next export waited on its office for " << ExportSeconds
                                       << " s; Report holds: " << listing(e.t.dir.root() / "Report").toStdString();
     }
-    EXPECT_EQ(e.t.prompts.messages().last(), ExportDoneNotice) << e.t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(e.t.prompts.messages().last(), DoneMessage) << e.t.prompts.messages().join('\n').toStdString();
     const auto book = readWorkbook(e.log);
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->names.contains(Today)) << book->names.join(',').toStdString();

@@ -74,7 +74,7 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     const auto outcome = run(table, QStringLiteral("10-15-1999"));
 
     ASSERT_EQ(outcome.taken, DailyLogCase::Archive) << prompts.messages().join("\n").toStdString();
-    EXPECT_EQ(prompts.messages(), (QStringList{DailyLogArchiveNotice, ExportDoneNotice}));
+    EXPECT_EQ(prompts.messages(), (QStringList{DailyLogArchiveNotice, DoneMessage}));
     EXPECT_EQ(readXls(dir.root() / "Output" / "10-15-1999.xls").names(), supplied);
     EXPECT_EQ(test::readBytes(dir.report(LogTemplateFileName)), templ);
 
@@ -121,7 +121,7 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
     // Later the same day, with fewer questions: the old rows go.
     prompts.asked.clear();
     EXPECT_EQ(run(tableOf({0, 9, 0}), "10-15-1999").taken, DailyLogCase::Update);
-    EXPECT_EQ(prompts.messages(), QStringList{ExportDoneNotice});
+    EXPECT_EQ(prompts.messages(), QStringList{DoneMessage});
     book = readXls(log());
     EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
     EXPECT_EQ(book.selected(), 1);
@@ -169,7 +169,7 @@ TEST_F(DailyLogOffice, Command7OfTheWiredWindowWritesTheLog)
     QTest::mouseClick(window.cmdAdd(2), Qt::LeftButton);
     QTest::mouseClick(window.Command(7), Qt::LeftButton);
 
-    EXPECT_EQ(s.prompts.messages(), QStringList{ExportDoneNotice});
+    EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
     const auto book = readXls(s.dir.report(DailyLogFileName));
     EXPECT_EQ(book.names(), (QStringList{"10-15-1999", "10-14-1999"}));
     EXPECT_EQ(book.sheets.at(0).cell("C5").number, 1);

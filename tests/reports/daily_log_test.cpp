@@ -99,7 +99,7 @@ TEST_F(DailyLog, TakesTheCaseThatTheLogCalls)
         EXPECT_EQ(saved().sheetNames(), c.after);
         EXPECT_EQ(saved().activeSheet, 1);
         EXPECT_EQ(todays(saved()).text("C3"), "3");
-        EXPECT_EQ(prompts.messages().back(), ExportDoneNotice);
+        EXPECT_EQ(prompts.messages().back(), DoneMessage);
         EXPECT_EQ(office.running, 0);
     }
 }
@@ -220,7 +220,7 @@ TEST_F(DailyLog, AFailingStepIsSkippedAndTheNextRuns)
         office.failWhen = nullptr;
         EXPECT_EQ(outcome.taken, DailyLogCase::Add);
         EXPECT_TRUE(outcome.saved);
-        EXPECT_EQ(prompts.messages(), QStringList{ExportDoneNotice});
+        EXPECT_EQ(prompts.messages(), QStringList{DoneMessage});
         EXPECT_EQ(todays(saved()).text("C5"), "5");
         EXPECT_EQ(office.running, 0);
     }
@@ -240,7 +240,7 @@ TEST_F(DailyLog, AFailedFinalSaveIsSaidSoNotReportedAsDone)
     const auto outcome = run();
     EXPECT_FALSE(outcome.saved);
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存每日紀錄活頁簿")) << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存活頁簿")) << prompts.messages()[0].toStdString();
     EXPECT_TRUE(prompts.messages()[0].contains(DailyLogFileName));
     EXPECT_EQ(test::readBytes(log()), before);
     EXPECT_EQ(office.running, 0);
@@ -297,7 +297,7 @@ TEST_F(DailyLog, StopsWithAMessageWhenNothingCanBeWritten)
         EXPECT_FALSE(outcome.saved);
         ASSERT_FALSE(prompts.messages().isEmpty());
         EXPECT_TRUE(prompts.messages().back().contains(c.named)) << prompts.messages().back().toStdString();
-        EXPECT_FALSE(prompts.messages().contains(ExportDoneNotice));
+        EXPECT_FALSE(prompts.messages().contains(DoneMessage));
         if (fs::exists(log())) {
             EXPECT_EQ(test::readBytes(log()), before);
         }
@@ -318,7 +318,7 @@ TEST_F(DailyLog, AnOfficeThatDiesMidwayLeavesTheLogAndTheProgram)
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(test::readBytes(log()), before);
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存每日紀錄活頁簿")) << "the operator learns the log was not written";
+    EXPECT_TRUE(prompts.messages()[0].startsWith("無法儲存活頁簿")) << "the operator learns the log was not written";
     EXPECT_EQ(office.running, 0);
 }
 

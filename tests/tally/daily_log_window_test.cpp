@@ -38,7 +38,7 @@ TEST(DailyLogWindow, Command7WritesTheCountsOnScreen)
     ASSERT_TRUE(window.Command(7)->isEnabled());
     QTest::mouseClick(window.Command(7), Qt::LeftButton);
 
-    EXPECT_EQ(s.prompts.messages(), QStringList{ExportDoneNotice});
+    EXPECT_EQ(s.prompts.messages(), QStringList{DoneMessage});
     EXPECT_EQ(cursors, std::vector<Qt::CursorShape>{Qt::ArrowCursor});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const auto log = office.readWorkbook(s.dir.report(DailyLogFileName));
