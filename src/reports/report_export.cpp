@@ -1,7 +1,7 @@
 #include "report_export.h"
 
-#include "reports/archive_name.h"
 #include "core/day_file.h"
+#include "core/listed_day.h"
 
 #include <algorithm>
 
@@ -13,13 +13,14 @@ enum class Sheet { Added, Emptied, AsOpened };
 
 QString cell(int day, int row) { return QChar(u'A' + day) + QString::number(row); }
 
-// A listed name is a file of the report folder; anything that would reach
-// outside it is refused like a file that cannot be opened.
+// A listed name is a file of the report folder, by the rule the ranking
+// reads it with; a refused name is told like a file that cannot be opened.
 DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, int questions)
 {
-    if (auto problem = archiveNameProblem(name))
-        return {{}, Error{QStringLiteral("「%1」不是報表資料夾裡的檔案名稱").arg(name)}};
-    return readDayRecords(folder.reportFile(name), questions);
+    const auto path = listedDayPath(folder, name);
+    if (!path)
+        return {{}, Error{path.error()}};
+    return readDayRecords(*path, questions);
 }
 
 void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet,

@@ -3,17 +3,12 @@
 // opened, cannot be read or is too short is left out and reported by name;
 // the others are still read.
 #include "core/day_file.h"
-#include "core/program_folder.h"
-#include "core/result.h"
+#include "core/listed_day.h"
 
 #include <QStringList>
 #include <functional>
 
 namespace morrowby {
-
-// The path of a listed name in the report folder; a name that is not a plain
-// file name (a folder part, "..") is refused, so a list never reaches outside.
-Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name);
 
 // Reads the first `questions` records of each listed file in list order and
 // hands the complete ones to `use`. Gives one message per file left out.

@@ -238,6 +238,21 @@ TEST(ReportExport, AListedNameOutsideTheReportFolderIsNotRead)
     EXPECT_TRUE(t.prompts.messages().front().contains("../Temp/10-15-1999.sco"));
 }
 
+// The ranking counts any file that the file list shows; the report reads the
+// same files, odd characters and blanks in the name included.
+TEST(ReportExport, ADayFileTheRankingCountsIsReadAsWell)
+{
+    ReportExport t;
+    const QString name = "10-15-1999 早:晚 .sco";
+    t.dir.writeDayFile(name, std::vector<double>(12, 5.0));
+    t.view.days = {name};
+    reportNewSheet(t.view, t.setting, 12);
+    const MemorySheet s = t.report(ReportWorkbook).sheets[1];
+    EXPECT_EQ(s.value("B3"), CellValue{5.0});
+    EXPECT_EQ(s.value("B16"), CellValue{60.0});
+    EXPECT_EQ(t.prompts.messages(), QStringList{DoneMessage});
+}
+
 TEST(ReportExport, AFailingStepIsSkippedAndTheRestRuns)
 {
     ReportExport t;
