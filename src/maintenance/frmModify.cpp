@@ -2,11 +2,11 @@
 
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
+#include "ui/widget_parts.h"
 #include "maintenance/frmInp.h"
 #include "maintenance/list_rewrite.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,13 +60,6 @@ QColor rowTextColour(int r)
     return r <= 4 ? QColor(64, 64, 64) : QColor(192, 192, 192);
 }
 
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 } // namespace
 
 frmModify::frmModify(AppContext& context, std::function<void()> offerLoad, QWidget* parent)
@@ -81,15 +74,11 @@ frmModify::frmModify(AppContext& context, std::function<void()> offerLoad, QWidg
     buildRows(surface);
     buildButtons(surface);
 
-    fleFile_ = new QListWidget(surface);
+    fleFile_ = new FileListBox(QStringLiteral("*"), surface);
     fleFile_->setObjectName(QStringLiteral("fleFile"));
     fleFile_->hide();
-    pb_ = new QProgressBar(surface);
-    pb_->setObjectName(QStringLiteral("pb"));
-    pb_->setRange(0, 100);
-    pb_->setTextVisible(false);
+    pb_ = progressStrip(surface);
     pb_->setGeometry(twRect(0, 0, FormWidth, 135));
-    pb_->hide();
 
     // Load: the working copy is rebuilt from the question table.
     ctx_.edit.EditPos = 10;
@@ -233,15 +222,7 @@ void frmModify::PrintDown()
 
 void frmModify::Progress()
 {
-    pb_->show();
-    pb_->raise();
-    for (int round = 0; round < 2; ++round) {
-        for (int v = 1; v <= 100; ++v) {
-            pb_->setValue(v);
-            pb_->repaint();
-        }
-    }
-    pb_->hide();
+    runProgressTwice(pb_);
 }
 
 void frmModify::enableOnly(int disabledA, int disabledB)
@@ -324,11 +305,10 @@ void frmModify::rewordChecked()
     enableOnly(3, 4);
 }
 
-void frmModify::listReport(const QStringList& patterns)
+void frmModify::listReport(const QString& pattern)
 {
-    const QDir report(toQString(ctx_.folder.report()));
-    fleFile_->clear();
-    fleFile_->addItems(report.entryList(patterns, QDir::Files, QDir::Name));
+    fleFile_->setPattern(pattern);
+    fleFile_->setFolder(ctx_.folder.report());
 }
 
 void frmModify::save()
@@ -337,14 +317,14 @@ void frmModify::save()
         ctx_.prompts.message(NoAnswer);
         return;
     }
-    listReport({QStringLiteral("*")}); // every file, as "*.*" lists them
+    listReport(QStringLiteral("*")); // every file, as "*.*" lists them
     const ListChange change{ctx_.edit, keptPositions(ctx_.edit, origins_), storedCount_};
     auto report = carryListChange(ctx_.folder, ctx_.table, change, ctx_.todayText());
     if (!report) {
         ctx_.prompts.message(report.error());
         return;
     }
-    listReport({QStringLiteral("*.sco"), QStringLiteral("*.tx_")});
+    listReport(QStringLiteral("*.sco;*.tx_"));
     // The stored files now hold the working copy's list: a further save in
     // this opening starts from it.
     storedCount_ = ctx_.edit.EditCount;

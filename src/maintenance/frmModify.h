@@ -3,6 +3,7 @@
 // working copy, ten rows at a time, and carries the change into every stored
 // file when saved. One kind of change is made per opening.
 #include "ui/app_context.h"
+#include "ui/file_list_box.h"
 #include "maintenance/working_copy_edit.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QToolButton;
 
@@ -31,7 +31,7 @@ public:
     QLabel* labQues(int r) const { return labQues_.at(r); }
     QLineEdit* txtCnt(int r) const { return txtCnt_.at(r); }
     QToolButton* Command(int n) const { return commands_.at(n - 1); }
-    QListWidget* fleFile() const { return fleFile_; }
+    FileListBox* fleFile() const { return fleFile_; }
     QProgressBar* pb() const { return pb_; }
 
     // Copies the question table into the working copy.
@@ -49,7 +49,7 @@ private:
     void showPage();
     void showGuardedPage();
     void clearChecks();
-    void listReport(const QStringList& patterns);
+    void listReport(const QString& pattern);
     void enableOnly(int disabledA, int disabledB);
 
     void nextTen();      // Command1
@@ -68,7 +68,7 @@ private:
     std::array<QLabel*, 10> labQues_{};
     std::array<QLineEdit*, 10> txtCnt_{};
     std::array<QToolButton*, 7> commands_{};
-    QListWidget* fleFile_ = nullptr;
+    FileListBox* fleFile_ = nullptr;
     QProgressBar* pb_ = nullptr;
 };
 

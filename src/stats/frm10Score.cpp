@@ -37,13 +37,6 @@ Gradient rankingGradient()
     });
 }
 
-void textColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 } // namespace
 
 frm10Score::frm10Score(AppContext& context, QWidget* parent)
@@ -58,7 +51,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
     for (int k = 0; k < 10; ++k) {
         const int top = RowTop + k * RowPitch;
         auto* rank = borderedLabel(surface, QStringLiteral("Label1_%1").arg(k), morrowby::rankCaption(k));
-        textColour(rank, Qt::black);
+        setTextColour(rank, Qt::black);
         rank->setAlignment(Qt::AlignCenter);
         rank->setFont(mingFont(9));
         rank->setGeometry(twRect(RankLeft, top, RankWidth, RowHeight));

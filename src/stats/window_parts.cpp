@@ -5,23 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
 #include <type_traits>
 
 namespace morrowby {
-
-QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Box);
-    l->setFrameShadow(QFrame::Plain);
-    return l;
-}
 
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, int pixmap)
 {
@@ -32,28 +21,6 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFont(mingFont(9));
     return b;
-}
-
-QProgressBar* progressStrip(QWidget* parent)
-{
-    auto* pb = new QProgressBar(parent);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setRange(0, 100);
-    pb->setTextVisible(false);
-    pb->hide();
-    return pb;
-}
-
-void runProgressTwice(QProgressBar* pb)
-{
-    pb->show();
-    pb->raise();
-    for (int round = 0; round < 2; ++round)
-        for (int v = 1; v <= 100; ++v) {
-            pb->setValue(v);
-            pb->repaint();
-        }
-    pb->hide();
 }
 
 ExcelMenu buildExcelMenu(QWidget* parent)
@@ -78,15 +45,6 @@ void runExport(AppContext& context, const std::function<void(const ExportSetting
     OverrideCursor wait(Qt::WaitCursor);
     CursorFreePrompts prompts(context.prompts);
     run(ExportSetting{context.folder, prompts, context.office});
-}
-
-Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf)
-{
-    // A counter c from 0 for y = 600 up to 1: the bottom line is drawn first.
-    Gradient g;
-    for (int y = 600, c = 0; y >= 1; --y, ++c)
-        g.steps.push_back({double(y), colourOf(c)});
-    return g;
 }
 
 } // namespace morrowby

@@ -1,9 +1,10 @@
 #include "frmLoad.h"
 
+#include "ui/file_list_box.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
+#include "ui/widget_parts.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,13 +24,6 @@ Gradient chooserGradient()
     return g;
 }
 
-void colour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 } // namespace
 
 frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
@@ -40,7 +34,8 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
     setFixedSize(twSize(3180, 2610 - 405));
     auto* surface = paintedSurface(this, chooserGradient());
 
-    fle_ = new QListWidget(surface);
+    auto* days = new FileListBox(QStringLiteral("*.sco"), surface);
+    fle_ = days;
     fle_->setObjectName(QStringLiteral("fle"));
     fle_->setToolTip(QStringLiteral("雙擊後載入檔案"));
     fle_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,8 +44,7 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
     lp.setColor(QPalette::Text, Qt::black);
     fle_->setPalette(lp);
     fle_->setGeometry(twRect(60, 60, 1575, 2250 - 405));
-    const QDir report(toQString(folder_.report()), QStringLiteral("*.sco"), QDir::Name, QDir::Files);
-    fle_->addItems(report.entryList());
+    days->setFolder(folder_.report());
 
     struct Caption {
         int index;
@@ -67,12 +61,12 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
     for (const auto& c : captions) {
         auto* caption = new QLabel(QString::fromUtf16(c.text), surface);
         caption->setObjectName(QStringLiteral("Label1_%1").arg(c.index));
-        colour(caption, c.captionColour);
+        setTextColour(caption, c.captionColour);
         caption->setGeometry(twRect(1710, top, 1380, 255));
         auto* value = new QLabel(surface);
         value->setObjectName(QStringLiteral("labSize_%1").arg(c.index));
         value->setFrameShape(QFrame::Box);
-        colour(value, c.valueColour);
+        setTextColour(value, c.valueColour);
         value->setGeometry(twRect(1710, top + 270, 1380, 285));
         labSize_[c.index] = value;
         top += 660;

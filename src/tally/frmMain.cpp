@@ -2,6 +2,7 @@
 
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
+#include "ui/widget_parts.h"
 #include "core/count_value.h"
 #include "core/day_file.h"
 #include "tally/frmLoad.h"
@@ -47,24 +48,6 @@ Gradient mainGradient()
     return g;
 }
 
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
-
-QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Box);
-    l->setFrameShadow(QFrame::Plain);
-    return l;
-}
-
 } // namespace
 
 frmMain::frmMain(AppContext& context, QWidget* parent)
@@ -77,12 +60,8 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     surface_ = new PaintedBackground(mainGradient(), this);
     setCentralWidget(surface_);
 
-    pb_ = new QProgressBar(surface_);
-    pb_->setObjectName(QStringLiteral("pb"));
-    pb_->setRange(0, 100);
-    pb_->setTextVisible(false);
+    pb_ = progressStrip(surface_);
     pb_->setGeometry(0, 0, tw(8820), tw(135));
-    pb_->hide();
 
     buildToolbar(surface_);
     buildRows(surface_);
@@ -273,13 +252,7 @@ void frmMain::ShowColor()
 
 void frmMain::Progress()
 {
-    pb_->show();
-    pb_->raise();
-    for (int v = 0; v <= 100; ++v) {
-        pb_->setValue(v);
-        pb_->repaint();
-    }
-    pb_->hide();
+    runProgressOnce(pb_);
 }
 
 void frmMain::resetCounts()

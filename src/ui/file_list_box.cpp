@@ -14,6 +14,12 @@ void FileListBox::setFolder(const fs::path& folder)
     refresh();
 }
 
+void FileListBox::setPattern(const QString& pattern)
+{
+    pattern_ = pattern;
+    refresh();
+}
+
 void FileListBox::refresh()
 {
     const QDir dir(toQString(folder_), pattern_, QDir::Name, QDir::Files);

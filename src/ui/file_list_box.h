@@ -11,10 +11,14 @@ namespace morrowby {
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
+    // `pattern` as a folder listing takes it: "*.sco", or several joined
+    // by ";" ("*.sco;*.tx_"), matched regardless of case.
     FileListBox(const QString& pattern, QWidget* parent = nullptr);
 
     // Points the list at a folder and lists it again.
     void setFolder(const fs::path& folder);
+    // Lists the folder again for another pattern.
+    void setPattern(const QString& pattern);
     // Lists the folder again; names still there stay selected, and an
     // unchanged folder leaves the list untouched.
     void refresh();

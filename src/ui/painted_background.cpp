@@ -60,4 +60,13 @@ PaintedBackground* paintedSurface(QWidget* dialog, Gradient gradient)
     return surface;
 }
 
+Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf)
+{
+    // A counter c from 0 for y = 600 up to 1: the bottom line is drawn first.
+    Gradient g;
+    for (int y = 600, c = 0; y >= 1; --y, ++c)
+        g.steps.push_back({double(y), colourOf(c)});
+    return g;
+}
+
 } // namespace morrowby

@@ -26,6 +26,11 @@ struct Gradient {
 
 QPixmap renderGradient(const Gradient& gradient, QSize size);
 
+// 600 horizontal lines drawn upwards from y = 600 to y = 1 in the 800 x 600
+// scale; the colour of each is a formula of a counter c that starts at 0 on
+// the bottom line.
+Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf);
+
 // Paints a gradient behind its children; the pixmap is rebuilt on resize.
 class PaintedBackground : public QWidget {
 public:

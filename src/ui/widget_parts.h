@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces that several windows build alike: bordered labels, text
+// colours and the hidden progress bar `pb` with its busy animations.
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace morrowby {
+
+// A label with a plain box around it, as the rows and headings have.
+QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text = {});
+
+// The colour of a control's text, whether the control draws it as window
+// text (labels), as text (edit boxes) or as button text.
+void setTextColour(QWidget* w, const QColor& colour);
+
+// The hidden progress bar `pb`, 0 to 100, without a percentage.
+QProgressBar* progressStrip(QWidget* parent);
+// The busy signs: the bar shown, stepped up to 100 and hidden again. They
+// measure nothing and run to their end before the caller goes on.
+void runProgressOnce(QProgressBar* pb);  // 0 to 100 (the tally window)
+void runProgressTwice(QProgressBar* pb); // 1 to 100, twice (the other windows)
+
+} // namespace morrowby
