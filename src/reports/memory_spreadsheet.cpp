@@ -133,6 +133,29 @@ public:
             v = std::monostate{};
         each(QStringLiteral("Range.Value"), describe(value), [&](MemoryCell& c) { c.value = v; });
     }
+    // One call, as Range.Value with an array: "{a,b;c,d}".
+    void setValues(const CellRows& rows) override
+    {
+        QStringList described;
+        bool fits = int(rows.size()) == block_.lastRow - block_.firstRow + 1;
+        for (const auto& row : rows) {
+            QStringList cells;
+            for (const auto& v : row)
+                cells << describe(v);
+            described << cells.join(u',');
+            fits = fits && int(row.size()) == block_.lastColumn - block_.firstColumn + 1;
+        }
+        auto s = live(QStringLiteral("Range.Value"), u'{' + described.join(u';') + u'}');
+        if (!fits)
+            throw SpreadsheetError(QStringLiteral("寫入 %1 的資料大小不符").arg(address_));
+        for (int r = block_.firstRow; r <= block_.lastRow; ++r)
+            for (int c = block_.firstColumn; c <= block_.lastColumn; ++c) {
+                CellValue v = rows[std::size_t(r - block_.firstRow)][std::size_t(c - block_.firstColumn)];
+                if (const auto* t = std::get_if<QString>(&v); t && t->isEmpty())
+                    v = std::monostate{};
+                s->cells[{r, c}].value = v;
+            }
+    }
     CellValue value() const override
     {
         auto s = live(QStringLiteral("Range.Value.Read"), QString());

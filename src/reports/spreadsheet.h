@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 namespace morrowby {
 
@@ -29,6 +30,8 @@ private:
 // What a cell holds: nothing, a text or a number. Writing the empty text
 // empties the cell, so reading it back gives nothing.
 using CellValue = std::variant<std::monostate, QString, double>;
+// The values of a block of cells, row by row.
+using CellRows = std::vector<std::vector<CellValue>>;
 
 // A cell or a block of cells ("B1", "A1:C50").
 class Range {
@@ -41,6 +44,10 @@ public:
     void setValue(const char* utf8) { setValue(CellValue{QString::fromUtf8(utf8)}); }
     void setValue(double number) { setValue(CellValue{number}); }
     void setValue(int number) { setValue(CellValue{double(number)}); }
+    // Every cell of the range its own value, in one call: one list per row
+    // of the range, each as long as the range is wide. Values are taken as
+    // setValue takes them.
+    virtual void setValues(const CellRows& rows) = 0;
     // The content of the range's first cell.
     virtual CellValue value() const = 0;
     // Indexes into the default 56-colour palette (1 black, 2 white, ...).
