@@ -20,6 +20,17 @@
 #include <QUuid>
 
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/chart/ChartDataRowSource.hpp>
+#include <com/sun/star/chart/XChartDocument.hpp>
+#include <com/sun/star/chart/XDiagram.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/table/XTableChart.hpp>
+#include <com/sun/star/table/XTableCharts.hpp>
+#include <com/sun/star/table/XTableChartsSupplier.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -529,6 +540,88 @@ std::unique_ptr<Range> makeRange(const std::shared_ptr<Session>& session, const 
     return std::make_unique<LoRange>(session, range, b, address);
 }
 
+// The chart objects of a sheet, each with the block that holds all its data
+// (an office that reads a chart back from a file may split it per series).
+std::vector<std::pair<OUString, CellBlock>> sheetCharts(const Reference<table::XTableCharts>& charts)
+{
+    std::vector<std::pair<OUString, CellBlock>> found;
+    const uno::Sequence<OUString> names = charts->getElementNames();
+    for (const OUString& name : names) {
+        Reference<table::XTableChart> chart(charts->getByName(name), UNO_QUERY_THROW);
+        const uno::Sequence<table::CellRangeAddress> ranges = chart->getRanges();
+        std::optional<CellBlock> all;
+        for (const auto& r : ranges) {
+            const CellBlock b{r.StartColumn + 1, r.StartRow + 1, r.EndColumn + 1, r.EndRow + 1};
+            if (!all)
+                all = b;
+            else
+                all = CellBlock{std::min(all->firstColumn, b.firstColumn), std::min(all->firstRow, b.firstRow),
+                                std::max(all->lastColumn, b.lastColumn), std::max(all->lastRow, b.lastRow)};
+        }
+        if (all)
+            found.emplace_back(name, *all);
+    }
+    return found;
+}
+
+Reference<table::XTableCharts> chartsOf(const Reference<sheet::XSpreadsheet>& sheet)
+{
+    return Reference<table::XTableChartsSupplier>(sheet, UNO_QUERY_THROW)->getCharts();
+}
+
+// The diagram, title and colours of a chart just added: horizontal bars in
+// the program's blue, or one line per series with a legend.
+void styleChart(const Reference<chart::XChartDocument>& doc, const ChartSpec& spec)
+{
+    Reference<lang::XMultiServiceFactory> factory(doc, UNO_QUERY_THROW);
+    const bool bars = spec.kind == ChartKind::Bars;
+    Reference<chart::XDiagram> diagram(
+        factory->createInstance(bars ? OUString("com.sun.star.chart.BarDiagram") : OUString("com.sun.star.chart.LineDiagram")),
+        UNO_QUERY_THROW);
+    doc->setDiagram(diagram);
+    Reference<beans::XPropertySet> props(diagram, UNO_QUERY_THROW);
+    props->setPropertyValue("DataRowSource", uno::Any(spec.seriesInRows ? chart::ChartDataRowSource_ROWS
+                                                                          : chart::ChartDataRowSource_COLUMNS));
+    if (bars) {
+        props->setPropertyValue("Vertical", uno::Any(true));
+        Reference<beans::XPropertySet>(diagram->getDataRowProperties(0), UNO_QUERY_THROW)
+            ->setPropertyValue("FillColor", uno::Any(sal_Int32(0x0066CC)));
+    }
+    Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
+    docProps->setPropertyValue("HasLegend", uno::Any(!bars));
+    docProps->setPropertyValue("HasMainTitle", uno::Any(!spec.title.isEmpty()));
+    if (!spec.title.isEmpty())
+        Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->setPropertyValue("String", uno::Any(ou(spec.title)));
+}
+
+void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const ChartSpec& spec)
+{
+    const CellBlock data = parsedBlock(spec.data);
+    const CellBlock anchor = parsedBlock(spec.anchor);
+    const Reference<table::XTableCharts> charts = chartsOf(sheet);
+    for (const auto& [name, block] : sheetCharts(charts))
+        if (blocksOverlap(block, data))
+            charts->removeByName(name);
+
+    awt::Point at;
+    Reference<beans::XPropertySet>(sheet->getCellByPosition(anchor.firstColumn - 1, anchor.firstRow - 1), UNO_QUERY_THROW)
+        ->getPropertyValue("Position") >>= at;
+    // 1/100 mm: about the height of 18 rows and the width of 8 columns.
+    const awt::Rectangle place(at.X, at.Y, 16000, 8500);
+    table::CellRangeAddress range;
+    range.Sheet = Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+    range.StartColumn = data.firstColumn - 1;
+    range.StartRow = data.firstRow - 1;
+    range.EndColumn = data.lastColumn - 1;
+    range.EndRow = data.lastRow - 1;
+    OUString name;
+    for (int n = 1; name.isEmpty() || charts->hasByName(name); ++n)
+        name = ou(QStringLiteral("Morrowby%1").arg(n));
+    charts->addNewByName(name, place, uno::Sequence<table::CellRangeAddress>(&range, 1), true, true);
+    Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name), UNO_QUERY_THROW);
+    styleChart(Reference<chart::XChartDocument>(embedded->getEmbeddedObject(), UNO_QUERY_THROW), spec);
+}
+
 class LoWorksheet final : public Worksheet {
 public:
     LoWorksheet(std::shared_ptr<Session> session, Reference<frame::XModel> model, Reference<sheet::XSpreadsheet> sheet)
@@ -575,6 +668,21 @@ public:
             // Width is in 1/100 mm.
             const double pixels = characters * 7.4;
             col->setPropertyValue("Width", uno::Any(sal_Int32(pixels * 2540.0 / 96.0 + 0.5)));
+        });
+    }
+    void putChart(const ChartSpec& chart) override
+    {
+        session_->check();
+        guarded(QStringLiteral("在 %1 繪製圖表").arg(chart.data), [&] { putSheetChart(sheet_, chart); });
+    }
+    QStringList chartRanges() override
+    {
+        session_->check();
+        return guarded(QStringLiteral("讀取圖表"), [&] {
+            QStringList ranges;
+            for (const auto& chart : sheetCharts(chartsOf(sheet_)))
+                ranges << blockAddress(chart.second);
+            return ranges;
         });
     }
 

@@ -65,7 +65,14 @@ QJsonObject toJson(const MemoryWorkbook& wb)
         QJsonObject widths;
         for (const auto& [col, w] : s.columnWidths)
             widths[col] = w;
-        sheets.append(QJsonObject{{"name", s.name}, {"cells", cells}, {"widths", widths}});
+        QJsonArray charts;
+        for (const auto& c : s.charts)
+            charts.append(QJsonObject{{"kind", c.kind == ChartKind::Lines ? "lines" : "bars"},
+                                      {"data", c.data},
+                                      {"rows", c.seriesInRows},
+                                      {"anchor", c.anchor},
+                                      {"title", c.title}});
+        sheets.append(QJsonObject{{"name", s.name}, {"cells", cells}, {"widths", widths}, {"charts", charts}});
     }
     return QJsonObject{{"format", FileTag}, {"active", wb.activeSheet}, {"sheets", sheets}};
 }
@@ -96,6 +103,12 @@ std::optional<MemoryWorkbook> fromJson(const QByteArray& bytes)
         const QJsonObject widths = so.value("widths").toObject();
         for (auto it = widths.begin(); it != widths.end(); ++it)
             s.columnWidths[it.key()] = it.value().toDouble();
+        for (const auto& cv : so.value("charts").toArray()) {
+            const QJsonObject o = cv.toObject();
+            s.charts.push_back({o.value("kind").toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
+                                o.value("data").toString(), o.value("rows").toBool(), o.value("anchor").toString(),
+                                o.value("title").toString()});
+        }
         wb.sheets.push_back(std::move(s));
     }
     return wb;
@@ -246,6 +259,27 @@ public:
         if (columnNumber(column) == 0)
             throw SpreadsheetError(QStringLiteral("欄名無效：") + column);
         s->columnWidths[column.toUpper()] = characters;
+    }
+    void putChart(const ChartSpec& chart) override
+    {
+        auto s = live(QStringLiteral("Worksheet.ChartObjects.Add"), chart.data);
+        const CellBlock data = block(chart.data);
+        block(chart.anchor);
+        std::erase_if(s->charts, [&](const ChartSpec& c) {
+            const auto old = parseCellAddress(c.data);
+            return old && blocksOverlap(*old, data);
+        });
+        ChartSpec added = chart;
+        added.data = blockAddress(data);
+        s->charts.push_back(added);
+    }
+    QStringList chartRanges() override
+    {
+        auto s = live(QStringLiteral("Worksheet.ChartObjects.Read"), QString());
+        QStringList ranges;
+        for (const auto& c : s->charts)
+            ranges << c.data;
+        return ranges;
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "core/program_folder.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -56,6 +57,21 @@ public:
     virtual void setBold(bool bold) = 0;
 };
 
+// A chart that the office draws from a block of cells of one sheet.
+enum class ChartKind { Bars, Lines };
+struct ChartSpec {
+    ChartKind kind = ChartKind::Bars;
+    // The block drawn ("B2:C12"): its first row names the series, its first
+    // column the categories.
+    QString data;
+    // Each row a series (a line per question over the days across) instead
+    // of each column.
+    bool seriesInRows = false;
+    // The cell at the chart's top-left corner.
+    QString anchor;
+    QString title;
+};
+
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
@@ -67,6 +83,12 @@ public:
     // Width of a column ("A", "B", ...) in characters of the standard font,
     // as a spreadsheet's column width is given.
     virtual void setColumnWidth(const QString& column, double characters) = 0;
+    // Draws a chart of a block of this sheet. Every chart of the sheet whose
+    // data share a cell with the new block is removed first, so a table
+    // written again keeps one chart.
+    virtual void putChart(const ChartSpec& chart) = 0;
+    // The data block of each chart of the sheet ("B2:C12"), in the sheet's order.
+    virtual QStringList chartRanges() = 0;
 };
 
 // One running office. Workbooks are numbered from 1 in the order they were
