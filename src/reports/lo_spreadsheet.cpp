@@ -22,6 +22,8 @@
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/chart/XAxisXSupplier.hpp>
 #include <com/sun/star/chart/ChartDataRowSource.hpp>
 #include <com/sun/star/chart/XChartDocument.hpp>
 #include <com/sun/star/chart/XDiagram.hpp>
@@ -586,6 +588,9 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const ChartSpec& sp
         props->setPropertyValue("Vertical", uno::Any(true));
         Reference<beans::XPropertySet>(diagram->getDataRowProperties(0), UNO_QUERY_THROW)
             ->setPropertyValue("FillColor", uno::Any(sal_Int32(0x0066CC)));
+        // The first rank on top, as the table reads.
+        Reference<beans::XPropertySet>(Reference<chart::XAxisXSupplier>(diagram, UNO_QUERY_THROW)->getXAxis(), UNO_QUERY_THROW)
+            ->setPropertyValue("ReverseDirection", uno::Any(true));
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));
@@ -597,17 +602,21 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const ChartSpec& sp
 void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const ChartSpec& spec)
 {
     const CellBlock data = parsedBlock(spec.data);
-    const CellBlock anchor = parsedBlock(spec.anchor);
+    const CellBlock place = parsedBlock(spec.place);
     const Reference<table::XTableCharts> charts = chartsOf(sheet);
     for (const auto& [name, block] : sheetCharts(charts))
         if (blocksOverlap(block, data))
             charts->removeByName(name);
 
-    awt::Point at;
-    Reference<beans::XPropertySet>(sheet->getCellByPosition(anchor.firstColumn - 1, anchor.firstRow - 1), UNO_QUERY_THROW)
-        ->getPropertyValue("Position") >>= at;
-    // 1/100 mm: about the height of 18 rows and the width of 8 columns.
-    const awt::Rectangle place(at.X, at.Y, 16000, 8500);
+    // The corners of the cells it covers, in 1/100 mm.
+    awt::Point from, to;
+    awt::Size last;
+    Reference<beans::XPropertySet> first(sheet->getCellByPosition(place.firstColumn - 1, place.firstRow - 1), UNO_QUERY_THROW);
+    Reference<beans::XPropertySet> end(sheet->getCellByPosition(place.lastColumn - 1, place.lastRow - 1), UNO_QUERY_THROW);
+    first->getPropertyValue("Position") >>= from;
+    end->getPropertyValue("Position") >>= to;
+    end->getPropertyValue("Size") >>= last;
+    const awt::Rectangle rect(from.X, from.Y, to.X + last.Width - from.X, to.Y + last.Height - from.Y);
     table::CellRangeAddress range;
     range.Sheet = Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
     range.StartColumn = data.firstColumn - 1;
@@ -617,7 +626,7 @@ void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const ChartSpec&
     OUString name;
     for (int n = 1; name.isEmpty() || charts->hasByName(name); ++n)
         name = ou(QStringLiteral("Morrowby%1").arg(n));
-    charts->addNewByName(name, place, uno::Sequence<table::CellRangeAddress>(&range, 1), true, true);
+    charts->addNewByName(name, rect, uno::Sequence<table::CellRangeAddress>(&range, 1), true, true);
     Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name), UNO_QUERY_THROW);
     styleChart(Reference<chart::XChartDocument>(embedded->getEmbeddedObject(), UNO_QUERY_THROW), spec);
 }

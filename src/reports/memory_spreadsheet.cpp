@@ -70,7 +70,7 @@ QJsonObject toJson(const MemoryWorkbook& wb)
             charts.append(QJsonObject{{"kind", c.kind == ChartKind::Lines ? "lines" : "bars"},
                                       {"data", c.data},
                                       {"rows", c.seriesInRows},
-                                      {"anchor", c.anchor},
+                                      {"place", c.place},
                                       {"title", c.title}});
         sheets.append(QJsonObject{{"name", s.name}, {"cells", cells}, {"widths", widths}, {"charts", charts}});
     }
@@ -106,7 +106,7 @@ std::optional<MemoryWorkbook> fromJson(const QByteArray& bytes)
         for (const auto& cv : so.value("charts").toArray()) {
             const QJsonObject o = cv.toObject();
             s.charts.push_back({o.value("kind").toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
-                                o.value("data").toString(), o.value("rows").toBool(), o.value("anchor").toString(),
+                                o.value("data").toString(), o.value("rows").toBool(), o.value("place").toString(),
                                 o.value("title").toString()});
         }
         wb.sheets.push_back(std::move(s));
@@ -264,7 +264,7 @@ public:
     {
         auto s = live(QStringLiteral("Worksheet.ChartObjects.Add"), chart.data);
         const CellBlock data = block(chart.data);
-        block(chart.anchor);
+        block(chart.place);
         std::erase_if(s->charts, [&](const ChartSpec& c) {
             const auto old = parseCellAddress(c.data);
             return old && blocksOverlap(*old, data);

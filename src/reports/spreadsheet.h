@@ -67,8 +67,8 @@ struct ChartSpec {
     // Each row a series (a line per question over the days across) instead
     // of each column.
     bool seriesInRows = false;
-    // The cell at the chart's top-left corner.
-    QString anchor;
+    // The cells the chart covers ("E2:L13"), beside the table.
+    QString place;
     QString title;
 };
 

@@ -51,7 +51,7 @@ TEST_F(OfficeCharts, BarsSurviveExcel97AndDrawingAgainReplacesThem)
     Application& app = *office;
     app.newWorkbook(2);
     writeTable(app);
-    app.activeSheet()->putChart({ChartKind::Bars, QStringLiteral("B2:C12"), false, QStringLiteral("E2"),
+    app.activeSheet()->putChart({ChartKind::Bars, QStringLiteral("B2:C12"), false, QStringLiteral("E2:L13"),
                                  QStringLiteral("Morrowby累積排行")});
     EXPECT_EQ(app.activeSheet()->chartRanges(), QStringList{QStringLiteral("B2:C12")});
     app.saveWorkbookAs(1, file("圖表.xls"));
@@ -61,7 +61,7 @@ TEST_F(OfficeCharts, BarsSurviveExcel97AndDrawingAgainReplacesThem)
     EXPECT_EQ(app.worksheet(1)->chartRanges(), QStringList{QStringLiteral("B2:C12")});
     EXPECT_TRUE(app.worksheet(2)->chartRanges().isEmpty());
     // Written again after the reopening: one chart, not two.
-    app.worksheet(1)->putChart({ChartKind::Bars, QStringLiteral("B2:C12"), false, QStringLiteral("E2"), {}});
+    app.worksheet(1)->putChart({ChartKind::Bars, QStringLiteral("B2:C12"), false, QStringLiteral("E2:L13"), {}});
     app.saveWorkbookAs(1, file("圖表.xls"));
     app.closeAll();
     app.openWorkbook(file("圖表.xls"));
@@ -83,8 +83,8 @@ TEST_F(OfficeCharts, LinesOfRowsAndAChartOfAnotherTableStayApart)
     app.range("I20")->setValue(QStringLiteral("次數"));
     app.range("I21")->setValue(2);
     auto sheet = app.activeSheet();
-    sheet->putChart({ChartKind::Bars, QStringLiteral("H20:I21"), false, QStringLiteral("K20"), {}});
-    sheet->putChart({ChartKind::Lines, QStringLiteral("A2:C5"), true, QStringLiteral("E2"), QStringLiteral("Morrowby")});
+    sheet->putChart({ChartKind::Bars, QStringLiteral("H20:I21"), false, QStringLiteral("K20:N30"), {}});
+    sheet->putChart({ChartKind::Lines, QStringLiteral("A2:C5"), true, QStringLiteral("E2:L13"), QStringLiteral("Morrowby")});
     app.saveWorkbookAs(1, file("折線.xls"));
     app.closeAll();
 
