@@ -9,7 +9,7 @@ packages=(
   fonts-arphic-uming
   libgtest-dev libbenchmark-dev
   libreoffice-calc libreoffice-dev
-  xvfb xauth
+  xvfb xauth xdotool
   python3-xlrd poppler-utils
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,6 @@
 #include "start_notice.h"
 
+#include "app/recovery_offer.h"
 #include "tally/frmMain.h"
 
 namespace morrowby {
@@ -11,6 +12,8 @@ std::unique_ptr<frmMain> Main(AppContext& context)
     auto main = std::make_unique<frmMain>(context);
     main->show();
     main->setWindowTitle(main->windowTitle() + u' ' + context.todayText());
+    // What the last run left unsaved, offered back.
+    offerRecovery(*main);
     return main;
 }
 

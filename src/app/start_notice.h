@@ -14,7 +14,8 @@ inline const QString StartNotice = QStringLiteral(
     "按「確定」開始，按「取消」結束程式。");
 
 // The start of a run: the notice, then the tally window (captioned with
-// today's date) on OK; nothing on Cancel, and the program ends.
+// today's date) on OK, and then the counts the last run left unsaved offered
+// back (recovery_offer.h); nothing on Cancel, and the program ends.
 std::unique_ptr<frmMain> Main(AppContext& context);
 
 } // namespace morrowby

@@ -132,7 +132,7 @@ void openToolbox(frmMain& main, const UrlOpener& openUrl)
     } // the toolbox is unloaded before the next window opens
     switch (next) {
     case frmWife::Next::Editor: {
-        frmModify editor(main.context(), [&main] { main.offerLoad(); }, &main);
+        frmModify editor(main.context(), [&main] { main.listRewritten(); }, &main);
         editor.exec();
         break;
     }

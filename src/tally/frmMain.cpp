@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morrowby {
@@ -53,7 +55,7 @@ Gradient mainGradient()
 frmMain::frmMain(AppContext& context, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      ctx_(context)
+      ctx_(context), journal_(journalPath(context.folder))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ProgramTitle);
@@ -75,6 +77,7 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     mnuPast_->setObjectName(QStringLiteral("mnuPast"));
     connect(mnuToday_, &QAction::triggered, this, &frmMain::loadToday);
     connect(mnuPast_, &QAction::triggered, this, &frmMain::loadPast);
+    buildKeys();
 
     // The design width; tall enough for the tenth row and the status bar.
     resize(tw(8820), tw(RowTop + 9 * RowPitch + RowHeight + 90) + sb_->sizeHint().height());
@@ -244,6 +247,11 @@ QString frmMain::statusText() const
     return panel1_->text();
 }
 
+void frmMain::setStatusText(const QString& text)
+{
+    panel1_->setText(text);
+}
+
 void frmMain::ShowColor()
 {
     for (QLineEdit* box : txtCnt_)
@@ -255,7 +263,7 @@ void frmMain::Progress()
     runProgressOnce(pb_);
 }
 
-void frmMain::resetCounts()
+void frmMain::zeroCounts()
 {
     QuestionTable& t = ctx_.table;
     for (int p = 0; p < t.QuesCount; ++p)
@@ -263,6 +271,150 @@ void frmMain::resetCounts()
     for (int k = 0; k < 10; ++k)
         if (!labNum_[k]->text().isEmpty())
             txtCnt_[k]->setText(QStringLiteral("0"));
+}
+
+void frmMain::resetCounts()
+{
+    QuestionTable& t = ctx_.table;
+    CountStep step{history_.nextId(), JournalKind::Reset, {}};
+    for (int p = 0; p < t.QuesCount; ++p)
+        step.changes.push_back({p, t.QuesCnt[p], 0.0});
+    if (step.changes.empty())
+        return;
+    if (auto failed = journal_.record(JournalKind::Reset, journalDay_, step.id, t, step.changes))
+        journalFailed(failed);
+    else
+        journalFailing_ = false;
+    zeroCounts();
+    history_.did(std::move(step));
+}
+
+void frmMain::journalFailed(const Failure& failure)
+{
+    // Said once when the journal stops working; counting goes on.
+    if (journalFailing_)
+        return;
+    journalFailing_ = true;
+    ctx_.prompts.message(QStringLiteral("計數日誌無法寫入，尚未儲存的次數現在沒有受到保護：程式若意外結束，"
+                                        "上次儲存之後的次數會遺失。\n\n%1\n\n可以照常計數。請常按「儲存」，"
+                                        "並排除問題（例如清出磁碟空間，或讓程式資料夾可以寫入）。")
+                             .arg(failure->message));
+}
+
+int frmMain::rowOf(int position) const
+{
+    const QString number = position < ctx_.table.QuesCount ? ctx_.table.QuesNum[position] : QString();
+    for (int k = 0; k < 10; ++k)
+        if (!number.isEmpty() && labNum_[k]->text() == number)
+            return k;
+    return -1;
+}
+
+void frmMain::showPosition(int position)
+{
+    if (rowOf(position) >= 0)
+        return;
+    showPage(position / 10 * 10);
+    ShowColor();
+}
+
+void frmMain::apply(JournalKind kind, const CountStep& step, bool undoing)
+{
+    std::vector<CountChange> lines;
+    for (const CountChange& c : step.changes)
+        lines.push_back(undoing ? CountChange{c.position, c.after, c.before} : c);
+    // An undo of a row on another page shows that page first.
+    bool visible = false;
+    for (const CountChange& c : lines)
+        visible = visible || rowOf(c.position) >= 0;
+    if (!visible && !lines.empty())
+        showPosition(lines.front().position);
+    if (auto failed = journal_.record(kind, journalDay_, step.id, ctx_.table, lines))
+        journalFailed(failed);
+    else
+        journalFailing_ = false;
+    for (const CountChange& c : lines) {
+        ctx_.table.QuesCnt[c.position] = c.after;
+        if (const int k = rowOf(c.position); k >= 0)
+            txtCnt_[k]->setText(countText(c.after));
+    }
+    ShowColor();
+    if (lines.size() == 1) {
+        const CountChange& c = lines.front();
+        panel1_->setText(QStringLiteral("%1：第 %2 題 %3 → %4")
+                             .arg(kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做"),
+                                  ctx_.table.QuesNum[c.position], countText(c.before).isEmpty() ? QStringLiteral("（空白）") : countText(c.before),
+                                  countText(c.after).isEmpty() ? QStringLiteral("（空白）") : countText(c.after)));
+    } else {
+        panel1_->setText(QStringLiteral("%1：次數歸零（%2 題）")
+                             .arg(kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做"))
+                             .arg(lines.size()));
+    }
+}
+
+void frmMain::undo()
+{
+    if (auto step = history_.undo())
+        apply(JournalKind::Undo, *step, true);
+    else
+        panel1_->setText(QStringLiteral("沒有可以復原的計數。"));
+}
+
+void frmMain::redo()
+{
+    if (auto step = history_.redo())
+        apply(JournalKind::Redo, *step, false);
+    else
+        panel1_->setText(QStringLiteral("沒有可以重做的計數。"));
+}
+
+void frmMain::buildKeys()
+{
+    const auto key = [this](const QKeySequence& sequence, auto run) {
+        auto* action = new QAction(this);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+        keys_.push_back(sequence);
+    };
+    // One key per row: Ctrl+1 .. Ctrl+0 for "+", with Shift for "-". Each
+    // clicks its button, so a key does exactly what the button does.
+    for (int k = 0; k < 10; ++k) {
+        const auto digit = Qt::Key(Qt::Key_0 + (k + 1) % 10);
+        key(QKeySequence(Qt::CTRL | digit), [this, k] { cmdAdd_[k]->click(); });
+        key(QKeySequence(Qt::CTRL | Qt::SHIFT | digit), [this, k] { cmdDel_[k]->click(); });
+        const QString d = QString::number((k + 1) % 10);
+        cmdAdd_[k]->setToolTip(QStringLiteral("這一題的次數加 1（Ctrl+%1）").arg(d));
+        cmdDel_[k]->setToolTip(QStringLiteral("這一題的次數減 1（Ctrl+Shift+%1）").arg(d));
+        txtCnt_[k]->setToolTip(QStringLiteral("可以輸入次數，再按「+」或「-」從它算起（Ctrl+Z 復原上一筆計數，Ctrl+Y 重做）"));
+    }
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Command(1)->click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Command(2)->click(); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { Command(3)->click(); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { Command(4)->click(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
+    Command(1)->setToolTip(QStringLiteral("載入今日或往日的資料（Ctrl+O）"));
+    Command(2)->setToolTip(QStringLiteral("儲存這一天的次數（Ctrl+S）"));
+    Command(3)->setToolTip(QStringLiteral("下十筆資料（PageDown）"));
+    Command(4)->setToolTip(QStringLiteral("上十筆資料（PageUp）"));
+    // A count box's own undo, redo and paging keys give way to the window's.
+    for (QLineEdit* box : txtCnt_)
+        box->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || std::find(keys_.begin(), keys_.end(), pressed) != keys_.end())
+            return true; // not taken by the box: the window's key runs
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::count(int k, int step)
@@ -277,8 +429,17 @@ void frmMain::count(int k, int step)
     const bool hasQuestion = !number.isEmpty() && n == std::nearbyint(n) && position >= 0
         && position < TableCapacity;
     if (hasQuestion && (step > 0 || current > 0)) {
-        box->setText(numberText(current + step));
+        const QString text = numberText(current + step);
+        const JournalKind kind = step > 0 ? JournalKind::Plus : JournalKind::Minus;
+        CountStep done{history_.nextId(), kind, {{position, ctx_.table.QuesCnt[position], numericValue(text)}}};
+        // On disk before the screen shows it.
+        if (auto failed = journal_.record(kind, journalDay_, done.id, ctx_.table, done.changes))
+            journalFailed(failed);
+        else
+            journalFailing_ = false;
+        box->setText(text);
         ctx_.table.QuesCnt[position] = numericValue(box->text());
+        history_.did(std::move(done));
     }
     ShowColor();
 }
@@ -352,7 +513,7 @@ void frmMain::loadPast()
     loadFile(ctx_.folder.reportFile(chosen), chosen);
 }
 
-bool frmMain::loadFile(const fs::path& path, const QString& dayFileName)
+bool frmMain::loadFile(const fs::path& path, const QString& dayFileName, bool startsDay)
 {
     // The file is read whole before anything changes: a file that cannot be
     // read or does not fit leaves the table, the rows and the buttons as
@@ -391,10 +552,16 @@ bool frmMain::loadFile(const fs::path& path, const QString& dayFileName)
         Command(n)->setEnabled(true);
     if (path == ctx_.folder.reportFile(TemplateFileName)) {
         // A fresh copy of the template starts the day at 0.
-        resetCounts();
+        zeroCounts();
     }
     ShowColor();
     t.DayFileName = dayFileName;
+    // The unsaved changes of the day before are dropped with the load: the
+    // journal's new session starts here, and undo starts afresh.
+    history_.clear();
+    journalDay_ = dayFileName;
+    if (startsDay)
+        journal_.beginDay(dayFileName, t); // when it fails, the first press says so
     panel1_->setText(QStringLiteral("載入完畢!  題數:%1 檔案:%2").arg(t.QuesCount).arg(t.DayFileName));
     ctx_.prompts.beep();
     return true;
@@ -416,8 +583,53 @@ bool frmMain::saveDay()
         return false;
     }
     t.DayFileName = name;
+    // Saved means settled, once the file's new name is on disk as well. A
+    // journal that cannot say so keeps the changes, which replay to the same
+    // counts.
+    if (!syncFolder(ctx_.folder.report()))
+        journal_.settle(journalDay_, name);
+    journalDay_ = name;
     ctx_.prompts.beep();
     panel1_->setText(QStringLiteral("儲存完畢! 問題總數:%1 檔名:%2").arg(t.QuesCount).arg(t.DayFileName));
+    return true;
+}
+
+void frmMain::listRewritten()
+{
+    // The editor saved the day before it rewrote the files, and nothing can
+    // be counted while it is open.
+    if (!journalDay_.isEmpty() && !syncFolder(ctx_.folder.report()))
+        journal_.settle(journalDay_, ctx_.table.DayFileName);
+    journalDay_ = ctx_.table.DayFileName;
+    offerLoad();
+}
+
+bool frmMain::recover(const UnsavedChanges& changes)
+{
+    if (!loadFile(ctx_.folder.reportFile(changes.day), changes.day, false))
+        return false;
+    QuestionTable& t = ctx_.table;
+    const auto position = [&t](const JournalEntry& line) {
+        const int p = int(std::nearbyint(numericValue(line.number))) - 1;
+        return p >= 0 && p < t.QuesCount && t.QuesNum[p] == line.number ? p : -1;
+    };
+    std::vector<JournalStep> steps;
+    for (const JournalStep& s : changes.steps) {
+        bool fits = true;
+        for (const JournalEntry& line : s.lines)
+            fits = fits && position(line) >= 0;
+        if (!fits)
+            continue;
+        for (const JournalEntry& line : s.lines)
+            t.QuesCnt[position(line)] = line.after;
+        steps.push_back(s);
+    }
+    history_.rebuild(steps, position);
+    showPage(0);
+    t.ViewPos = 10;
+    ShowColor();
+    journal_.recovered(changes.day, int(steps.size()));
+    panel1_->setText(QStringLiteral("已恢復上次尚未儲存的 %1 筆計數，請記得按「儲存」。").arg(steps.size()));
     return true;
 }
 

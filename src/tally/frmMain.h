@@ -2,11 +2,15 @@
 // The tally window: ten rows of questions with "+" and "-", the toolbar, the
 // progress bar and the status bar. Every other window is opened from here.
 #include "ui/app_context.h"
+#include "core/count_history.h"
+#include "core/press_journal.h"
 #include "core/program_folder.h"
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
+#include <QKeySequence>
 
 class QAction;
 class QLabel;
@@ -38,6 +42,7 @@ public:
     QProgressBar* pb() const { return pb_; }
     QStatusBar* sb() const { return sb_; }
     QString statusText() const; // panel 1
+    void setStatusText(const QString& text);
     QMenu* mnuLoad() const { return mnuLoad_; }
     QAction* mnuToday() const { return mnuToday_; }
     QAction* mnuPast() const { return mnuPast_; }
@@ -46,9 +51,26 @@ public:
     void ShowColor();
     // The busy sign: the bar runs 0 to 100 once.
     void Progress();
-    // Today's counts set to 0: every count of the table, and "0" in the rows
-    // that show a question. The boxes keep their colours; nothing is saved.
+    // The toolbox's reset: every count of the table set to 0, and "0" in the
+    // rows that show a question. The boxes keep their colours; nothing is
+    // saved. Journalled, and taken back by one undo.
     void resetCounts();
+
+    // Ctrl+Z: takes back the last change of a count of the day, showing its
+    // page first; Ctrl+Y or Ctrl+Shift+Z does it again. Each is journalled.
+    void undo();
+    void redo();
+
+    // Every change of a count is journalled here before the screen shows it.
+    PressJournal& journal() { return journal_; }
+    // Loads the day of the journal's unsaved changes (its day file, or the
+    // template for a day never saved) and replays them; they can be undone.
+    // False when the day could not be loaded (the load said why).
+    bool recover(const UnsavedChanges& changes);
+    // The question list editor rewrote the stored files, the day file of the
+    // table among them (its save comes first): the journal is settled, and
+    // the load menu offered.
+    void listRewritten();
 
     // The save of the day ("儲存"): false when it failed; the failure message
     // has been shown then and the counts stay in memory.
@@ -76,8 +98,17 @@ private:
     void buildToolbar(QWidget* surface);
     void buildRows(QWidget* surface);
     void buildStatusBar();
+    void buildKeys();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void count(int row, int step);
-    bool loadFile(const fs::path& path, const QString& dayFileName);
+    bool loadFile(const fs::path& path, const QString& dayFileName, bool startsDay = true);
+    void zeroCounts();
+    // Journals one action, then shows it: the table and the rows that show
+    // the changed questions. `undoing` sets each change's before.
+    void apply(JournalKind kind, const CountStep& step, bool undoing);
+    void showPosition(int position);
+    int rowOf(int position) const;
+    void journalFailed(const Failure& failure);
     void showPage(int from);
     void nextTen();
     void previousTen();
@@ -98,6 +129,12 @@ private:
     QMenu* mnuLoad_ = nullptr;
     QAction* mnuToday_ = nullptr;
     QAction* mnuPast_ = nullptr;
+    std::vector<QKeySequence> keys_; // the window's own keys, kept from the count boxes
+
+    PressJournal journal_;
+    QString journalDay_; // the day the journal's entries name
+    CountHistory history_;
+    bool journalFailing_ = false;
 };
 
 } // namespace morrowby

@@ -1,0 +1,94 @@
+#include "recovery_offer.h"
+
+#include "core/day_file.h"
+#include "tally/frmMain.h"
+
+namespace morrowby {
+
+namespace {
+
+// A journal with nothing unsaved is started afresh past this size, so that
+// the start-up stays quick; the old one stays beside it.
+constexpr std::uintmax_t FreshJournalSize = 1 << 20;
+
+QString dayLabel(const UnsavedChanges& u)
+{
+    if (u.day == TemplateFileName)
+        return dateText(u.lastTime.toLocalTime().date()) + QStringLiteral("（新的一天，還沒有存過檔）");
+    QString day = u.day;
+    if (day.endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive))
+        day.chop(4);
+    return day;
+}
+
+QString timeLabel(const QDateTime& time)
+{
+    const QDateTime local = time.toLocalTime();
+    return dateText(local.date()) + u' ' + local.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString asideName(const Result<fs::path>& aside)
+{
+    return aside ? toQString(aside->filename()) : aside.error();
+}
+
+} // namespace
+
+QString recoveryQuestion(const UnsavedChanges& u)
+{
+    return QStringLiteral("上次結束時，%1 還有 %2 筆計數尚未儲存（最後一筆在 %3）。要恢復這些計數嗎?")
+        .arg(dayLabel(u))
+        .arg(u.steps.size())
+        .arg(timeLabel(u.lastTime));
+}
+
+void offerRecovery(frmMain& main)
+{
+    AppContext& ctx = main.context();
+    const fs::path path = journalPath(ctx.folder);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return;
+    auto content = readJournal(path);
+    if (!content) {
+        ctx.prompts.message(QStringLiteral("%1\n\n上次尚未儲存的次數無法恢復；日誌檔保留原樣。").arg(content.error()));
+        return;
+    }
+    const UnsavedChanges u = unsavedChanges(content->entries);
+    if (u.steps.empty()) {
+        if (fs::file_size(path, ec) > FreshJournalSize && !ec)
+            main.journal().setAside(QDateTime::currentDateTime());
+        return;
+    }
+
+    // The changes name their questions by position: they fit only the list
+    // they were counted on.
+    Failure refused;
+    auto records = readDayFile(ctx.folder.reportFile(u.day));
+    if (!records) {
+        refused = Error{records.error()};
+    } else {
+        std::vector<std::pair<QString, QString>> list;
+        for (const DayRecord& r : *records)
+            list.emplace_back(r.number, r.text);
+        refused = compareQuestionList(u, list, u.day);
+    }
+    if (refused) {
+        const auto aside = main.journal().setAside(QDateTime::currentDateTime());
+        ctx.prompts.message(QStringLiteral("上次結束時，%1 還有 %2 筆計數尚未儲存，但這些計數無法恢復：\n\n%3\n\n"
+                                           "問題清單在那之後改過了，套用上去會記到別的問題。這些計數沒有套用；"
+                                           "計數日誌另存為 %4，沒有刪除。")
+                                .arg(dayLabel(u))
+                                .arg(u.steps.size())
+                                .arg(refused->message, asideName(aside)));
+        return;
+    }
+    if (!ctx.prompts.yesNo(recoveryQuestion(u))) {
+        const auto aside = main.journal().setAside(QDateTime::currentDateTime());
+        main.setStatusText(QStringLiteral("沒有恢復上次未儲存的計數；計數日誌另存為 %1。").arg(asideName(aside)));
+        return;
+    }
+    main.recover(u);
+}
+
+} // namespace morrowby

@@ -1,0 +1,73 @@
+#include "count_history.h"
+
+#include <algorithm>
+
+namespace morrowby {
+
+void CountHistory::clear()
+{
+    undo_.clear();
+    redo_.clear();
+    nextId_ = 1;
+}
+
+void CountHistory::did(CountStep step)
+{
+    nextId_ = std::max(nextId_, step.id + 1);
+    undo_.push_back(std::move(step));
+    redo_.clear();
+}
+
+std::optional<CountStep> CountHistory::undo()
+{
+    if (undo_.empty())
+        return std::nullopt;
+    CountStep step = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back(step);
+    return step;
+}
+
+std::optional<CountStep> CountHistory::redo()
+{
+    if (redo_.empty())
+        return std::nullopt;
+    CountStep step = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(step);
+    return step;
+}
+
+void CountHistory::rebuild(const std::vector<JournalStep>& steps,
+                           const std::function<int(const JournalEntry&)>& position)
+{
+    clear();
+    for (const JournalStep& s : steps) {
+        CountStep step{s.step, s.kind, {}};
+        for (const JournalEntry& line : s.lines) {
+            // An undo line goes from the step's after back to its before.
+            if (s.kind == JournalKind::Undo)
+                step.changes.push_back({position(line), line.after, line.before});
+            else
+                step.changes.push_back({position(line), line.before, line.after});
+        }
+        nextId_ = std::max(nextId_, s.step + 1);
+        switch (s.kind) {
+        case JournalKind::Undo:
+            if (!undo_.empty() && undo_.back().id == s.step)
+                undo_.pop_back();
+            redo_.push_back(std::move(step));
+            break;
+        case JournalKind::Redo:
+            if (!redo_.empty() && redo_.back().id == s.step)
+                redo_.pop_back();
+            undo_.push_back(std::move(step));
+            break;
+        default:
+            undo_.push_back(std::move(step));
+            redo_.clear();
+        }
+    }
+}
+
+} // namespace morrowby

@@ -1,0 +1,575 @@
+#include "press_journal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morrowby {
+
+namespace {
+
+constexpr auto Kinds = std::to_array<std::pair<JournalKind, const char*>>({
+    {JournalKind::Load, "load"},
+    {JournalKind::Question, "question"},
+    {JournalKind::Plus, "plus"},
+    {JournalKind::Minus, "minus"},
+    {JournalKind::Reset, "reset"},
+    {JournalKind::Undo, "undo"},
+    {JournalKind::Redo, "redo"},
+    {JournalKind::Saved, "saved"},
+    {JournalKind::Recovered, "recovered"},
+});
+
+const char* kindWord(JournalKind kind)
+{
+    for (const auto& [k, word] : Kinds)
+        if (k == kind)
+            return word;
+    return "?";
+}
+
+std::optional<JournalKind> kindOf(QByteArrayView word)
+{
+    for (const auto& [k, w] : Kinds)
+        if (word == QByteArrayView(w))
+            return k;
+    return std::nullopt;
+}
+
+const std::array<quint32, 256>& crcTable()
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : bytes)
+        c = crcTable()[(c ^ quint8(ch)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray escaped(const QString& text)
+{
+    QByteArray out;
+    for (char c : text.toUtf8()) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> unescaped(QByteArrayView field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        char c = field[i];
+        if (c == '\\') {
+            if (++i == field.size())
+                return std::nullopt;
+            switch (field[i]) {
+            case '\\': c = '\\'; break;
+            case 't': c = '\t'; break;
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            default: return std::nullopt;
+            }
+        }
+        out += c;
+    }
+    return QString::fromUtf8(out);
+}
+
+// Shortest text that reads back as the same double.
+QByteArray countField(const CountValue& count)
+{
+    if (!count)
+        return {};
+    char digits[64];
+    const auto done = std::to_chars(digits, digits + sizeof digits, *count);
+    return QByteArray(digits, done.ptr - digits);
+}
+
+std::optional<CountValue> parseCount(QByteArrayView field)
+{
+    if (field.isEmpty())
+        return CountValue{};
+    double v = 0;
+    const auto done = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (done.ec != std::errc() || done.ptr != field.data() + field.size())
+        return std::nullopt;
+    return CountValue{v};
+}
+
+std::optional<int> parseInt(QByteArrayView field)
+{
+    int v = 0;
+    const auto done = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (field.isEmpty() || done.ec != std::errc() || done.ptr != field.data() + field.size() || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+bool parseIndex(QByteArrayView field, int& index, int& of)
+{
+    const qsizetype slash = field.indexOf('/');
+    if (slash < 0)
+        return false;
+    const auto i = parseInt(field.first(slash));
+    const auto n = parseInt(field.sliced(slash + 1));
+    if (!i || !n || *i < 1 || *i > *n)
+        return false;
+    index = *i;
+    of = *n;
+    return true;
+}
+
+QString ioError(const fs::path& path, int error)
+{
+    return QStringLiteral("無法寫入計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+fs::path journalPath(const ProgramFolder& folder)
+{
+    return folder.root / toPath(JournalFileName);
+}
+
+bool changesCounts(JournalKind kind)
+{
+    switch (kind) {
+    case JournalKind::Plus:
+    case JournalKind::Minus:
+    case JournalKind::Reset:
+    case JournalKind::Undo:
+    case JournalKind::Redo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray journalLine(const JournalEntry& e)
+{
+    QList<QByteArray> f;
+    f << e.time.toOffsetFromUtc(e.time.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1() << kindWord(e.kind)
+      << escaped(e.day);
+    const QByteArray index = QByteArray::number(e.index) + '/' + QByteArray::number(e.of);
+    switch (e.kind) {
+    case JournalKind::Load:
+    case JournalKind::Recovered:
+        f << QByteArray::number(e.of);
+        break;
+    case JournalKind::Question:
+        f << index << escaped(e.number) << escaped(e.text);
+        break;
+    case JournalKind::Saved:
+        f << escaped(e.written);
+        break;
+    default:
+        f << QByteArray::number(e.step) << index << escaped(e.number) << escaped(e.text) << countField(e.before)
+          << countField(e.after);
+    }
+    QByteArray line = f.join('\t');
+    line += '\t' + QByteArray::number(crc32(line), 16).rightJustified(8, '0') + '\n';
+    return line;
+}
+
+std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const qsizetype last = line.lastIndexOf('\t');
+    if (last < 0 || line.size() - last - 1 != 8)
+        return std::nullopt;
+    bool ok = false;
+    const quint32 sum = line.sliced(last + 1).toByteArray().toUInt(&ok, 16);
+    const QByteArrayView body = line.first(last);
+    if (!ok || sum != crc32(body))
+        return std::nullopt;
+
+    const QList<QByteArray> f = body.toByteArray().split('\t');
+    if (f.size() < 4)
+        return std::nullopt;
+    JournalEntry e;
+    e.time = QDateTime::fromString(QString::fromLatin1(f[0]), Qt::ISODateWithMs);
+    const auto kind = kindOf(f[1]);
+    const auto day = unescaped(f[2]);
+    if (!e.time.isValid() || !kind || !day)
+        return std::nullopt;
+    e.kind = *kind;
+    e.day = *day;
+    switch (e.kind) {
+    case JournalKind::Load:
+    case JournalKind::Recovered: {
+        const auto n = parseInt(f[3]);
+        if (f.size() != 4 || !n)
+            return std::nullopt;
+        e.of = *n;
+        return e;
+    }
+    case JournalKind::Saved: {
+        const auto written = unescaped(f[3]);
+        if (f.size() != 4 || !written)
+            return std::nullopt;
+        e.written = *written;
+        return e;
+    }
+    case JournalKind::Question: {
+        if (f.size() != 6 || !parseIndex(f[3], e.index, e.of))
+            return std::nullopt;
+        const auto number = unescaped(f[4]);
+        const auto text = unescaped(f[5]);
+        if (!number || !text)
+            return std::nullopt;
+        e.number = *number;
+        e.text = *text;
+        return e;
+    }
+    default: {
+        if (f.size() != 9)
+            return std::nullopt;
+        const auto step = parseInt(f[3]);
+        const auto number = unescaped(f[5]);
+        const auto text = unescaped(f[6]);
+        const auto before = parseCount(f[7]);
+        const auto after = parseCount(f[8]);
+        if (!step || !parseIndex(f[4], e.index, e.of) || !number || !text || !before || !after)
+            return std::nullopt;
+        e.step = *step;
+        e.number = *number;
+        e.text = *text;
+        e.before = *before;
+        e.after = *after;
+        return e;
+    }
+    }
+}
+
+JournalContent parseJournal(QByteArrayView bytes)
+{
+    JournalContent content;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size(); // a last line without its line end may still be whole
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (!line.isEmpty()) {
+            if (auto e = parseJournalLine(line))
+                content.entries.push_back(std::move(*e));
+            else
+                ++content.damagedLines;
+        }
+        start = end + 1;
+    }
+    return content;
+}
+
+Result<JournalContent> readJournal(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return JournalContent{};
+        return Error{QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Error{QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)))};
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return parseJournal(bytes);
+}
+
+std::vector<fs::path> journalFiles(const ProgramFolder& folder)
+{
+    std::vector<fs::path> files;
+    const QDir root(toQString(folder.root));
+    // The names kept aside carry the date and time, so name order is time order.
+    for (const QString& name : root.entryList({QStringLiteral("press-journal-*.txt")}, QDir::Files, QDir::Name))
+        files.push_back(folder.root / toPath(name));
+    std::error_code ec;
+    if (fs::exists(journalPath(folder), ec))
+        files.push_back(journalPath(folder));
+    return files;
+}
+
+UnsavedChanges unsavedChanges(const std::vector<JournalEntry>& entries)
+{
+    UnsavedChanges u;
+    bool loaded = false;
+    int expected = 0;
+    std::optional<JournalStep> current; // a step whose lines are still coming
+    for (const JournalEntry& e : entries) {
+        if (!changesCounts(e.kind))
+            current.reset();
+        switch (e.kind) {
+        case JournalKind::Load:
+            u = UnsavedChanges{};
+            u.day = e.day;
+            loaded = true;
+            expected = e.of;
+            u.questionListComplete = expected == 0;
+            break;
+        case JournalKind::Question:
+            if (loaded && e.day == u.day && e.of == expected && e.index == int(u.questions.size()) + 1) {
+                u.questions.emplace_back(e.number, e.text);
+                u.questionListComplete = int(u.questions.size()) == expected;
+            }
+            break;
+        case JournalKind::Saved:
+            if (loaded && e.day == u.day) {
+                u.steps.clear();
+                u.foreignLines = 0;
+                u.day = e.written;
+            }
+            break;
+        case JournalKind::Recovered:
+            break;
+        default:
+            if (!loaded || e.day != u.day) {
+                ++u.foreignLines;
+                current.reset();
+                break;
+            }
+            if (current && (current->kind != e.kind || current->step != e.step
+                            || e.index != int(current->lines.size()) + 1))
+                current.reset(); // the rest of that step never reached the disk
+            if (!current) {
+                if (e.index != 1)
+                    break;
+                current = JournalStep{e.kind, e.step, {}};
+            }
+            current->lines.push_back(e);
+            if (int(current->lines.size()) == e.of) {
+                u.lastTime = e.time;
+                u.steps.push_back(std::move(*current));
+                current.reset();
+            }
+        }
+    }
+    return u;
+}
+
+Failure compareQuestionList(const UnsavedChanges& changes, const std::vector<std::pair<QString, QString>>& now,
+                            const QString& fileName)
+{
+    if (!changes.questionListComplete)
+        return Error{QStringLiteral("計數日誌裡沒有 %1 完整的問題清單。").arg(changes.day)};
+    const auto& then = changes.questions;
+    const size_t common = std::min(then.size(), now.size());
+    for (size_t p = 0; p < common; ++p) {
+        if (then[p] != now[p])
+            return Error{QStringLiteral("第 %1 題在計數日誌裡是「%2 %3」，在 %4 裡卻是「%5 %6」。")
+                             .arg(p + 1)
+                             .arg(then[p].first, then[p].second, fileName, now[p].first, now[p].second)};
+    }
+    if (then.size() > now.size())
+        return Error{QStringLiteral("第 %1 題「%2」在計數日誌裡有，在 %3 裡卻沒有（日誌 %4 題，檔案 %5 題）。")
+                         .arg(common + 1)
+                         .arg(then[common].second, fileName)
+                         .arg(then.size())
+                         .arg(now.size())};
+    if (now.size() > then.size())
+        return Error{QStringLiteral("第 %1 題「%2」在 %3 裡有，在計數日誌裡卻沒有（日誌 %4 題，檔案 %5 題）。")
+                         .arg(common + 1)
+                         .arg(now[common].second, fileName)
+                         .arg(then.size())
+                         .arg(now.size())};
+    return std::nullopt;
+}
+
+Failure syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Error{ioError(folder, errno)};
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL) // some file systems cannot sync a folder
+        return Error{ioError(folder, error)};
+    return std::nullopt;
+}
+
+PressJournal::PressJournal(fs::path path) : path_(std::move(path)) {}
+
+PressJournal::~PressJournal()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+namespace {
+
+JournalEntry stamped(JournalKind kind, const QString& day)
+{
+    JournalEntry e;
+    e.time = QDateTime::currentDateTime();
+    e.kind = kind;
+    e.day = day;
+    return e;
+}
+
+} // namespace
+
+Failure PressJournal::beginDay(const QString& day, const QuestionTable& table)
+{
+    JournalEntry load = stamped(JournalKind::Load, day);
+    load.of = table.QuesCount;
+    QByteArray lines = journalLine(load);
+    for (int p = 0; p < table.QuesCount; ++p) {
+        JournalEntry q = load;
+        q.kind = JournalKind::Question;
+        q.index = p + 1;
+        q.number = table.QuesNum[p];
+        q.text = table.QuesText[p];
+        lines += journalLine(q);
+    }
+    pending_ = lines; // replaces the start of a day that never reached the disk
+    return append({});
+}
+
+Failure PressJournal::record(JournalKind kind, const QString& day, int step, const QuestionTable& table,
+                             const std::vector<CountChange>& changes)
+{
+    JournalEntry e = stamped(kind, day);
+    e.step = step;
+    e.of = int(changes.size());
+    QByteArray lines;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const CountChange& c = changes[i];
+        e.index = int(i) + 1;
+        e.number = table.QuesNum[c.position];
+        e.text = table.QuesText[c.position];
+        e.before = c.before;
+        e.after = c.after;
+        lines += journalLine(e);
+    }
+    return append(std::move(lines));
+}
+
+Failure PressJournal::settle(const QString& day, const QString& written)
+{
+    JournalEntry e = stamped(JournalKind::Saved, day);
+    e.written = written;
+    return append(journalLine(e));
+}
+
+Failure PressJournal::recovered(const QString& day, int steps)
+{
+    JournalEntry e = stamped(JournalKind::Recovered, day);
+    e.of = steps;
+    return append(journalLine(e));
+}
+
+Failure PressJournal::append(QByteArray lines)
+{
+    bool created = false;
+    if (fd_ < 0) {
+        std::error_code ec;
+        created = !fs::exists(path_, ec);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            return Error{ioError(path_, errno)};
+        // A line cut by an earlier crash stays a damaged line of its own.
+        struct stat st{};
+        char lastByte = '\n';
+        if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
+            const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (reader >= 0) {
+                if (::pread(reader, &lastByte, 1, st.st_size - 1) != 1)
+                    lastByte = '\n';
+                ::close(reader);
+            }
+        }
+        if (lastByte != '\n')
+            pending_.prepend('\n');
+    }
+    const QByteArray bytes = pending_ + lines;
+    if (bytes.isEmpty())
+        return std::nullopt;
+    struct stat st{};
+    const off_t start = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+    qsizetype written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += n;
+    }
+    if (!error && ::fdatasync(fd_) != 0)
+        error = errno;
+    if (error) {
+        // Keep only whole lines: cut back what this write added.
+        if ((start < 0 || ::ftruncate(fd_, start) != 0) && !pending_.startsWith('\n'))
+            pending_.prepend('\n');
+        return Error{ioError(path_, error)};
+    }
+    pending_.clear();
+    if (created)
+        syncFolder(path_.parent_path()); // the new file's name reaches the disk too
+    return std::nullopt;
+}
+
+Result<fs::path> PressJournal::setAside(const QDateTime& now)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    const QString stem = QStringLiteral("press-journal-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    fs::path target = path_.parent_path() / toPath(stem + QStringLiteral(".txt"));
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path_.parent_path() / toPath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
+    fs::rename(path_, target, ec);
+    if (ec)
+        return Error{QStringLiteral("無法把計數日誌 %1 改名為 %2：%3")
+                         .arg(toQString(path_), toQString(target.filename()), QString::fromStdString(ec.message()))};
+    syncFolder(path_.parent_path());
+    return target;
+}
+
+} // namespace morrowby
