@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     std::vector<double> backupTimes;
     for (int r = 0; r < rounds; ++r) {
         resetFolder(pristine, folder);
-        const std::vector<QString> listed = reportFolderFiles(folder);
+        const ReportListing listed = listReportFolder(folder);
         backupTimes.push_back(millisecondsOf([&] {
             if (auto failed = backUpReportFiles(folder, listed))
                 std::fprintf(stderr, "%s\n", qPrintable(failed->message));

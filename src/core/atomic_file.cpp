@@ -1,62 +1,58 @@
 #include "atomic_file.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "bulk_write.h"
+#include "file_error_text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morrowby {
 
-namespace {
-
-QString name(const fs::path& p)
-{
-    return toQString(p);
-}
-
-} // namespace
-
 Failure writeFileAtomically(const fs::path& target, const QByteArray& bytes)
 {
-    std::error_code ec;
-    const auto status = fs::status(target, ec);
-    if (!ec && fs::exists(status)) {
-        // A file the operator made read-only stays as it is; root could
-        // otherwise rename over it.
-        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
-            return Error{QStringLiteral("檔案 %1 是唯讀的，無法寫入。").arg(name(target))};
-    }
-    QSaveFile file(name(target));
-    // Unbuffered, so that every byte reaches the new file inside write() and
-    // a short write shows here: QSaveFile::commit ignores a failed flush of
-    // its buffer and would rename a cut-off file (on a full disk, an empty
-    // one) over the old file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Error{QStringLiteral("無法建立檔案 %1：%2").arg(name(target), file.errorString())};
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size() || file.error() != QFileDevice::NoError) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QStringLiteral("只寫入了一部分");
-        file.cancelWriting();
-        return Error{QStringLiteral("無法寫入檔案 %1（磁碟可能已滿）：%2").arg(name(target), why)};
-    }
-    if (!file.commit())
-        return Error{QStringLiteral("無法寫入檔案 %1（磁碟可能已滿）：%2").arg(name(target), file.errorString())};
-    return std::nullopt;
+    BulkReplace write;
+    if (auto failed = write.add(target, bytes))
+        return failed;
+    if (auto failed = write.flush())
+        return failed;
+    return write.commit();
 }
 
 Result<QByteArray> readWholeFile(const fs::path& path)
 {
-    QFile file(name(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("無法開啟檔案 %1：%2").arg(name(path), file.errorString())};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("無法讀取檔案 %1：%2").arg(name(path), file.errorString())};
+    // Not blocking: a pipe or device named like a file is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, errno)};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+    if (S_ISDIR(st.st_mode))
+        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, EISDIR)};
+    if (!S_ISREG(st.st_mode))
+        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是裝置或管道）。").arg(toQString(path))};
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype done = 0;
+    while (true) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.resize(done);
     return bytes;
 }
 

@@ -2,7 +2,9 @@
 // Files are replaced only once their new content is complete: the bytes go
 // to a new file beside the target, are flushed to disk, and only then is the
 // new file renamed over the old one. A failure at any point leaves the old
-// file byte for byte as it was.
+// file byte for byte as it was. A link, a folder or a device at the target's
+// name, and a read-only file, are refused before anything is written. Many
+// files at once: bulk_write.h.
 #include "program_folder.h"
 #include "result.h"
 

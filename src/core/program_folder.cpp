@@ -4,12 +4,22 @@ namespace morrowby {
 
 fs::path toPath(const QString& text)
 {
-    return fs::path(text.toStdU16String());
+#ifdef _WIN32
+    return fs::path(text.toStdWString());
+#else
+    return fs::path(text.toUtf8().toStdString());
+#endif
 }
 
+// A name whose bytes are not UTF-8 shows its odd bytes as U+FFFD instead of
+// throwing.
 QString toQString(const fs::path& path)
 {
-    return QString::fromStdU16String(path.u16string());
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
+    return QString::fromUtf8(path.native());
+#endif
 }
 
 } // namespace morrowby

@@ -1,5 +1,6 @@
 #include "frmModify.h"
 
+#include "ui/busy_cursor.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
@@ -7,6 +8,9 @@
 #include "maintenance/list_rewrite.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -311,6 +315,41 @@ void frmModify::listReport(const QString& pattern)
     fleFile_->setFolder(ctx_.folder.report());
 }
 
+Result<ListRewriteReport> frmModify::saveShowingProgress(const ListChange& change)
+{
+    // The bar follows the files; the window repaints while the save runs but
+    // takes no input, and its close box waits for the end.
+    const OverrideCursor busy(Qt::WaitCursor);
+    saving_ = true;
+    pb_->setRange(0, 1);
+    pb_->setValue(0);
+    pb_->show();
+    pb_->raise();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    auto report = carryListChange(ctx_.folder, ctx_.table, change, ctx_.todayText(), [&](int done, int total) {
+        if (sinceShown.elapsed() < 40 && done < total)
+            return;
+        sinceShown.restart();
+        pb_->setRange(0, total);
+        pb_->setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    pb_->hide();
+    pb_->setRange(0, 100);
+    saving_ = false;
+    return report;
+}
+
+void frmModify::closeEvent(QCloseEvent* event)
+{
+    if (saving_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void frmModify::save()
 {
     if (!ctx_.prompts.yesNo(SaveQuestion)) {
@@ -319,7 +358,7 @@ void frmModify::save()
     }
     listReport(QStringLiteral("*")); // every file, as "*.*" lists them
     const ListChange change{ctx_.edit, keptPositions(ctx_.edit, origins_), storedCount_};
-    auto report = carryListChange(ctx_.folder, ctx_.table, change, ctx_.todayText());
+    auto report = saveShowingProgress(change);
     if (!report) {
         ctx_.prompts.message(report.error());
         return;

@@ -4,6 +4,7 @@
 // file when saved. One kind of change is made per opening.
 #include "ui/app_context.h"
 #include "ui/file_list_box.h"
+#include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
 
 #include <QDialog>
@@ -41,7 +42,11 @@ public:
     // The busy sign: the bar runs 1 to 100 twice.
     void Progress();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    Result<ListRewriteReport> saveShowingProgress(const ListChange& change);
     void buildRows(QWidget* surface);
     void buildButtons(QWidget* surface);
     void showRow(int r, int p);
@@ -62,6 +67,7 @@ private:
     AppContext& ctx_;
     std::function<void()> offerLoad_;
     EntryOrigins origins_{};
+    bool saving_ = false;
     int storedCount_ = -1; // the record count of the stored files after a save here
     std::array<QCheckBox*, 10> chkC_{};
     std::array<QLabel*, 10> labNum_{};

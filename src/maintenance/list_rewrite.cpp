@@ -1,25 +1,33 @@
 #include "list_rewrite.h"
 
 #include "core/atomic_file.h"
+#include "core/bulk_write.h"
+#include "core/file_error_text.h"
+#include "core/plain_file.h"
 
-#include <QDir>
+#include <QHash>
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace morrowby {
 
 namespace {
 
-std::vector<QString> listReport(const ProgramFolder& folder, const QStringList& patterns)
-{
-    const QDir report(toQString(folder.report()), QString(), QDir::Name, QDir::Files);
-    std::vector<QString> names;
-    for (const QString& name : report.entryList(patterns, QDir::Files, QDir::Name))
-        names.push_back(name);
-    return names;
-}
+// A stored file is larger than any day file can be long before this; the
+// rewrite does not read further.
+constexpr qint64 MaxStoredFileBytes = 1 << 20;
 
 bool isStoredFileName(const QString& name)
 {
-    return name.compare(ScratchFileName, Qt::CaseInsensitive) != 0;
+    const bool pattern = name.endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive)
+        || name.endsWith(QStringLiteral(".tx_"), Qt::CaseInsensitive);
+    return pattern && name.compare(ScratchFileName, Qt::CaseInsensitive) != 0;
+}
+
+// Names whose bytes are UTF-8 come back as the same bytes from their text.
+bool isUtf8Name(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == QByteArrayView(bytes);
 }
 
 // A day file name comes from a listing of the report folder; anything that
@@ -86,15 +94,46 @@ ListChangeKind listChangeKind(int quesCount, int editCount)
     return ListChangeKind::SameCount;
 }
 
+ReportListing listReportFolder(const ProgramFolder& folder)
+{
+    ReportListing listing;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder.report(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string bytes = path.filename().native();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || isStagedFileName(bytes))
+            continue;
+        if (!isUtf8Name(bytes)) {
+            if (S_ISREG(st.st_mode))
+                listing.oddNames.push_back(path.filename());
+            continue;
+        }
+        const QString name = QString::fromUtf8(bytes);
+        if (S_ISREG(st.st_mode))
+            listing.files.push_back(name);
+        else if (S_ISLNK(st.st_mode))
+            listing.links.push_back(name);
+        else
+            listing.others.push_back(name);
+    }
+    std::sort(listing.files.begin(), listing.files.end());
+    std::sort(listing.links.begin(), listing.links.end());
+    std::sort(listing.others.begin(), listing.others.end());
+    std::sort(listing.oddNames.begin(), listing.oddNames.end());
+    return listing;
+}
+
 std::vector<QString> reportFolderFiles(const ProgramFolder& folder)
 {
-    return listReport(folder, {});
+    return listReportFolder(folder).files;
 }
 
 std::vector<QString> storedFiles(const ProgramFolder& folder)
 {
     std::vector<QString> names;
-    for (const QString& name : listReport(folder, {QStringLiteral("*.sco"), QStringLiteral("*.tx_")}))
+    for (const QString& name : reportFolderFiles(folder))
         if (isStoredFileName(name))
             names.push_back(name);
     return names;
@@ -113,14 +152,40 @@ Failure saveCurrentDay(const ProgramFolder& folder, QuestionTable& table, const 
     return std::nullopt;
 }
 
-Failure backUpReportFiles(const ProgramFolder& folder, const std::vector<QString>& names)
+namespace {
+
+Failure noBackupFolder(const ProgramFolder& folder)
 {
     std::error_code ec;
     if (!fs::is_directory(folder.temp(), ec))
         return Error{QStringLiteral("找不到備份用的資料夾 %1。請先建立這個資料夾再存檔。").arg(toQString(folder.temp()))};
-    for (const QString& name : names)
-        if (auto failed = copyFileAtomically(folder.reportFile(name), folder.temp() / toPath(name)))
-            return Error{QStringLiteral("無法把 %1 備份到 Temp 資料夾：%2").arg(name, failed->message)};
+    return std::nullopt;
+}
+
+Failure backUpOne(BulkCopies& backup, const ProgramFolder& folder, const fs::path& name, const QByteArray* bytes)
+{
+    const fs::path target = folder.temp() / name;
+    Failure failed = bytes ? backup.add(target, *bytes) : backup.addCopy(target, folder.report() / name);
+    if (failed)
+        return Error{QStringLiteral("無法把 %1 備份到 Temp 資料夾：%2").arg(toQString(name), failed->message)};
+    return std::nullopt;
+}
+
+} // namespace
+
+Failure backUpReportFiles(const ProgramFolder& folder, const ReportListing& listing)
+{
+    if (auto missing = noBackupFolder(folder))
+        return missing;
+    BulkCopies backup;
+    for (const QString& name : listing.files)
+        if (auto failed = backUpOne(backup, folder, toPath(name), nullptr))
+            return failed;
+    for (const fs::path& name : listing.oddNames)
+        if (auto failed = backUpOne(backup, folder, name, nullptr))
+            return failed;
+    if (auto failed = backup.flush())
+        return Error{QStringLiteral("備份到 Temp 資料夾的檔案無法寫到磁碟上：%1").arg(failed->message)};
     return std::nullopt;
 }
 
@@ -151,39 +216,36 @@ DayRecords rewrittenRecords(const DayRecords& old, int quesCount, const ListChan
     return records;
 }
 
-ListRewriteReport rewriteStoredFiles(const ProgramFolder& folder, int quesCount, const ListChange& change)
+namespace {
+
+// The listed entries that the save leaves alone, named in its report.
+void noteUntouched(const ReportListing& listing, ListRewriteReport& report)
 {
-    ListRewriteReport report;
-    for (const QString& name : storedFiles(folder)) {
-        const fs::path path = folder.reportFile(name);
-        auto bytes = readWholeFile(path);
-        if (!bytes) {
-            report.problems.push_back({name, bytes.error()});
-            continue;
-        }
-        DayFileContent content = parseDayFile(*bytes, name, quesCount);
-        if (content.problem) {
-            report.problems.push_back({name, content.problem->message});
-            continue;
-        }
-        // Records past the questions would be lost in the rewrite.
-        if (const int lines = lineCount(*bytes); lines > quesCount) {
-            report.problems.push_back({name, QStringLiteral("檔案有 %1 行，多於問題數 %2，改寫會遺失多出的資料。")
-                                                 .arg(lines)
-                                                 .arg(quesCount)});
-            continue;
-        }
-        if (auto failed = writeDayFile(path, rewrittenRecords(content.records, quesCount, change))) {
-            report.problems.push_back({name, failed->message});
-            continue;
-        }
-        report.rewritten << name;
-    }
-    return report;
+    for (const QString& name : listing.links)
+        report.problems.push_back({name, QStringLiteral("是一個連結（捷徑），沒有備份也沒有改寫。Morrowby 不讀寫 Report "
+                                                        "資料夾裡的連結，請把它換成真正的檔案。")});
+    for (const QString& name : listing.others)
+        report.problems.push_back({name, QStringLiteral("不是一般的檔案（是裝置或管道），沒有備份也沒有改寫。")});
+    for (const fs::path& name : listing.oddNames)
+        report.problems.push_back(
+            {toQString(name), QStringLiteral("檔名不是有效的 UTF-8 文字，無法依檔名載入或改寫；已依原來的位元組複製到 Temp "
+                                             "資料夾。請把這個檔案改成正常的檔名。")});
 }
 
+// Files of a run that was killed before its renames; never a stored file.
+void removeStagedLeftovers(const ProgramFolder& folder)
+{
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder.report(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        if (isStagedFileName(it->path().filename().native()) && it->is_regular_file(ec))
+            fs::remove(it->path(), ec);
+}
+
+} // namespace
+
 Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionTable& table, const ListChange& change,
-                                          const QString& todayText)
+                                          const QString& todayText, const SaveProgress& progress)
 {
     std::error_code ec;
     if (!fs::is_directory(folder.report(), ec))
@@ -196,23 +258,101 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     const int storedCount = change.storedCount < 0 ? table.QuesCount : change.storedCount;
     if (auto bad = checkChange(storedCount, change))
         return *bad;
+    removeStagedLeftovers(folder);
 
     // The backup takes the files as they were before the day save.
-    const std::vector<QString> before = reportFolderFiles(folder);
+    const ReportListing before = listReportFolder(folder);
     const bool savesDay = table.QuesCount == storedCount && !table.DayFileName.isEmpty();
     if (savesDay) {
         if (auto failed = saveCurrentDay(folder, table, todayText))
             return Error{QStringLiteral("無法儲存今天的資料，沒有改寫任何檔案。\n\n%1").arg(failed->message)};
     }
-    if (auto failed = backUpReportFiles(folder, before))
-        return Error{QStringLiteral("備份沒有完成，所以沒有改寫任何檔案%1。\n\n%2")
-                         .arg(savesDay ? QStringLiteral("（今天的次數已經儲存）") : QString(), failed->message)};
+    const QString daySaved = savesDay ? QStringLiteral("（今天的次數已經儲存）") : QString();
+    const auto backupFailed = [&](const QString& why) {
+        return Error{QStringLiteral("備份沒有完成，所以沒有改寫任何檔案%1。\n\n%2").arg(daySaved, why)};
+    };
 
-    ListRewriteReport report = rewriteStoredFiles(folder, storedCount, change);
+    // The stored files as they are now: the day saved above among them.
+    std::vector<QString> stored;
+    for (const QString& name : reportFolderFiles(folder))
+        if (isStoredFileName(name))
+            stored.push_back(name);
+    const int total = int(before.files.size() + before.oddNames.size() + stored.size()) + 1 + int(stored.size());
+    int done = 0;
+    const auto step = [&] {
+        ++done;
+        if (progress)
+            progress(done, total);
+    };
+
+    ListRewriteReport report;
+    BulkCopies backup;
+    BulkReplace rewrite;
+    // Each stored file is read once: its bytes are both the backup copy and
+    // what the new file is made from.
+    std::vector<std::pair<QString, QByteArray>> read;
+    read.reserve(stored.size());
+    for (const QString& name : stored) {
+        auto bytes = readPlainFile(folder.reportFile(name), MaxStoredFileBytes);
+        if (!bytes) {
+            report.problems.push_back({name, bytes.error()});
+            continue;
+        }
+        read.emplace_back(name, std::move(*bytes));
+    }
+    QHash<QString, const QByteArray*> readBytes;
+    for (const auto& [name, bytes] : read)
+        readBytes.insert(name, &bytes);
+    for (const QString& name : before.files) {
+        if (auto failed = backUpOne(backup, folder, toPath(name), readBytes.value(name, nullptr)))
+            return backupFailed(failed->message);
+        step();
+    }
+    for (const fs::path& name : before.oddNames) {
+        if (auto failed = backUpOne(backup, folder, name, nullptr))
+            return backupFailed(failed->message);
+        step();
+    }
+    noteUntouched(before, report);
+
+    for (const auto& [name, bytes] : read) {
+        DayFileContent content = parseDayFile(bytes, name, storedCount);
+        if (content.problem) {
+            report.problems.push_back({name, content.problem->message});
+        } else if (const int lines = lineCount(bytes); lines > storedCount) {
+            // Records past the questions would be lost in the rewrite.
+            report.problems.push_back({name, QStringLiteral("檔案有 %1 行，多於問題數 %2，改寫會遺失多出的資料。")
+                                                 .arg(lines)
+                                                 .arg(storedCount)});
+        } else {
+            auto encoded = encodeDayFile(rewrittenRecords(content.records, storedCount, change));
+            Failure failed = encoded ? rewrite.add(folder.reportFile(name), *encoded) : Failure{Error{encoded.error()}};
+            if (failed)
+                return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
+                                            "資料夾裡的檔案都保持原來的內容；備份在 Temp 資料夾。")
+                                 .arg(daySaved, name, failed->message)};
+            report.rewritten << name;
+        }
+        step();
+    }
+
+    // The backup reaches the disk before any stored file changes.
+    if (auto failed = backup.flush())
+        return backupFailed(failed->message);
+    if (auto failed = rewrite.flush())
+        return Error{QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
+    step();
+    if (auto failed = rewrite.commit([&](int) { step(); })) {
+        return Error{QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容。完整的備份在 Temp "
+                                    "資料夾，請把它複製回 Report 資料夾後再存一次。\n\n%3")
+                         .arg(rewrite.committed())
+                         .arg(int(report.rewritten.size()) - rewrite.committed())
+                         .arg(failed->message)};
+    }
     const fs::path scratch = folder.reportFile(ScratchFileName);
     if (fs::exists(scratch, ec) && !fs::remove(scratch, ec))
         report.problems.push_back(
-            {ScratchFileName, QStringLiteral("這個暫存檔無法刪除，請自行刪除：%1").arg(QString::fromStdString(ec.message()))});
+            {ScratchFileName, QStringLiteral("這個暫存檔無法刪除，請自行刪除：%1。").arg(fileErrorReason(ec.value()))});
     return report;
 }
 

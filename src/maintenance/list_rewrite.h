@@ -5,15 +5,19 @@
 // because the ranking and report windows read them by position.
 //
 // The save runs in this order: the current day is saved from the question
-// table, every file of the report folder is copied into Temp, and only when
-// that backup is complete are the stored files rewritten, each one replaced
-// whole (new content beside it, renamed over it).
+// table; every file of the report folder is copied into Temp and every new
+// stored file is written beside its old one; one flush puts all of it on
+// disk, the backup first; only then are the new files renamed over the old
+// ones. So every file is always old or new whole, the backup is complete
+// before the first stored file changes, and a failure before the renames
+// changes no stored file.
 #include "core/day_file.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
 #include "core/result.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace morrowby {
@@ -38,6 +42,17 @@ struct ListChange {
     int storedCount = -1;
 };
 
+// What the report folder holds, by kind. Links are refused (see
+// core/plain_file.h); a name whose bytes are not UTF-8 cannot be loaded or
+// rewritten by name, but its file is copied into Temp by its bytes.
+struct ReportListing {
+    std::vector<QString> files;     // regular files with UTF-8 names, sorted by name
+    std::vector<fs::path> oddNames; // regular files whose names are not UTF-8, as their bytes
+    std::vector<QString> links;     // symbolic links, sorted by name
+    std::vector<QString> others;    // pipes, devices and sockets: never opened
+};
+ReportListing listReportFolder(const ProgramFolder& folder);
+
 // Every regular file of the report folder, sorted by name.
 std::vector<QString> reportFolderFiles(const ProgramFolder& folder);
 // The stored files: *.sco and *.tx_ of the report folder (any letter case),
@@ -48,9 +63,9 @@ std::vector<QString> storedFiles(const ProgramFolder& folder);
 // template takes today's name first (table.DayFileName changes then).
 Failure saveCurrentDay(const ProgramFolder& folder, QuestionTable& table, const QString& todayText);
 
-// Copies the named files of the report folder into Temp under the same
-// names. Stops at the first copy that fails.
-Failure backUpReportFiles(const ProgramFolder& folder, const std::vector<QString>& names);
+// Copies every file of the listing into Temp under the same names (odd names
+// by their bytes), flushed to disk. Stops at the first copy that fails.
+Failure backUpReportFiles(const ProgramFolder& folder, const ReportListing& listing);
 
 // The new records of one stored file, from the records it holds now (its
 // first quesCount ones).
@@ -66,20 +81,25 @@ struct ListRewriteReport {
     std::vector<FileProblem> problems;  // files left as they were, and why
 };
 
-// Rewrites every stored file for the change. A file that cannot be read or
-// written, or does not hold exactly quesCount records, is left as it was and
-// named in the report; the others are rewritten.
-ListRewriteReport rewriteStoredFiles(const ProgramFolder& folder, int quesCount, const ListChange& change);
+// How far the save is: `done` of `total` steps (each file backed up and
+// written, the flush, each rename).
+using SaveProgress = std::function<void(int done, int total)>;
 
-// The whole save of the editor: checks, day save, backup, rewrite, and the
-// scratch file removed. An error means that no stored file was rewritten
-// (the day save may have happened; the message says what was done).
+// The whole save of the editor: checks, day save, backup and rewrite, and the
+// scratch file removed. A stored file that cannot be read, or does not hold
+// exactly as many records as the questions, is left as it was and named in
+// the report, as are links, odd names and other entries the save does not
+// touch. Every other stored file is rewritten, all of them or none: an error
+// means that no stored file was rewritten (the day save may have happened;
+// the message says what was done), except a failed rename, whose message
+// says how many files were replaced and that Temp holds the whole backup.
 // The day is saved only while the table has as many questions as the stored
 // files: after an earlier save of the editor changed that number, the table
 // still holds the old list until it is reloaded, and writing it would put
 // the old list back into the day file.
 Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionTable& table,
-                                          const ListChange& change, const QString& todayText);
+                                          const ListChange& change, const QString& todayText,
+                                          const SaveProgress& progress = {});
 
 // One message naming every file of the report that was left as it was;
 // empty when there is none.

@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
 
 using namespace morrowby;
 using namespace morrowby::test;
@@ -351,4 +354,55 @@ TEST(Editor, TextsThatDoNotFitAreRefusedAndEmptyOnesKept)
         EXPECT_EQ(numbers(e), range(1, 10));
         EXPECT_TRUE(e.Command(4)->isEnabled()) << "a refused addition changes nothing";
     });
+}
+
+TEST(Editor, TheSaveShowsItsProgressAndNamesWhatItLeftAlone)
+{
+    Editor s;
+    // A name that is not UTF-8, and a link to a day file outside Report.
+    const fs::path odd = s.dir.root() / "Report" / fs::path(std::string("10-16-1999\xff.sco"));
+    {
+        std::FILE* f = std::fopen(odd.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("odd bytes", f);
+        std::fclose(f);
+    }
+    s.dir.writeDayFile("outside.sco", std::vector<double>(10, 3.0));
+    fs::rename(s.dir.report("outside.sco"), s.dir.root() / "outside.sco");
+    fs::create_symlink(s.dir.root() / "outside.sco", s.dir.report("10-11-1999.sco"));
+    const QByteArray outside = readBytes(s.dir.root() / "outside.sco");
+
+    int shownMax = 0, shownValue = 0;
+    s.inEditor([&](frmModify& e) {
+        e.chkC(0)->setChecked(true);
+        s.click(e.Command(4));
+        // Whatever the event loop gets to see while the save runs.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (e.pb()->isVisible()) {
+                shownMax = std::max(shownMax, e.pb()->maximum());
+                shownValue = std::max(shownValue, e.pb()->value());
+            }
+        });
+        watch.start(0);
+        s.click(e.Command(6));
+        EXPECT_FALSE(e.pb()->isVisible());
+    });
+    EXPECT_GT(shownMax, 8) << "the bar counts the files";
+    EXPECT_EQ(shownValue, shownMax) << "and reaches the end";
+
+    ASSERT_EQ(s.prompts.messages().size(), 1);
+    const QString message = s.prompts.messages().first();
+    EXPECT_TRUE(message.contains("10-11-1999.sco")) << message.toStdString();
+    EXPECT_TRUE(message.contains("連結")) << message.toStdString();
+    EXPECT_TRUE(message.contains("UTF-8")) << message.toStdString();
+    EXPECT_EQ(readBytes(s.dir.root() / "outside.sco"), outside) << "nothing written through the link";
+    EXPECT_TRUE(fs::is_symlink(s.dir.report("10-11-1999.sco")));
+    char copied[32] = {};
+    std::FILE* f = std::fopen((s.dir.root() / "Temp" / odd.filename()).c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "copied into Temp under the same bytes";
+    std::fread(copied, 1, sizeof copied - 1, f);
+    std::fclose(f);
+    EXPECT_STREQ(copied, "odd bytes");
+    EXPECT_EQ(recordsOf(s.dir.report("10-12-1999.sco")).size(), 9u);
 }

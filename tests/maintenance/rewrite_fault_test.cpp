@@ -1,82 +1,289 @@
-// A rewrite on a full disk: the file size limit makes writes beyond it fail
-// as a full disk would, in a child process so that the test keeps its own.
+// Faults met by the editor's save over the stored files: a file-size limit
+// (a write cut off as on a full disk) at every byte, a real full disk, and the
+// process killed at every step of the save. Each time every stored file is
+// old or new whole, the stored files never hold two different lists after a
+// failed save, and once any stored file is new, Temp holds the whole backup.
+// The limits and kills run in a forked child, so that the test keeps its own.
+#include "core/bulk_write.h"
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
 
-TEST(ListRewriteFault, OnAFullDiskEveryFileIsOldOrNewWhole)
-{
-    TempProgramFolder dir;
-    // Files of different sizes: small counts in one, five-digit ones in another.
-    dir.writeDayFile("sample.tx_", {}, 12);
-    dir.writeDayFile("10-13-1999.sco", std::vector<double>(12, 1.0));
-    dir.writeDayFile("10-14-1999.sco", std::vector<double>(12, 12345.0));
-    const FolderBytes before = folderBytes(dir.root() / "Report");
+namespace {
 
-    QuestionTable table;
-    const DayRecords records = recordsOf(dir.report("10-13-1999.sco"));
-    table.QuesCount = 12;
-    for (int p = 0; p < 12; ++p) {
-        table.QuesNum[p] = records[p].number;
-        table.QuesText[p] = records[p].text;
-        table.QuesCnt[p] = records[p].count;
+// A tmpfs mounted over a folder, unmounted before the folder goes.
+struct SmallDisk {
+    fs::path at;
+    ~SmallDisk()
+    {
+        if (!at.empty())
+            umount2(at.c_str(), MNT_DETACH);
     }
-    table.DayFileName = "10-13-1999.sco";
+};
+
+// Stored files of one list, the table loaded from the template, and a
+// question added in the editor; `after` is what each file holds when
+// rewritten whole.
+struct Scene {
+    TempProgramFolder dir;
+    SmallDisk disk;
+    QuestionTable table;
     WorkingCopy edit;
     EntryOrigins origins{};
-    setupWorkingCopy(edit, table, origins);
-    ASSERT_FALSE(appendQuestion(edit, origins, QStringLiteral("第十三個問題")));
+    FolderBytes before, after;
 
-    // What each file holds when rewritten whole.
-    FolderBytes after;
-    const ListChange change{edit, keptPositions(edit, origins)};
-    for (const auto& [name, old] : before) {
-        auto bytes = encodeDayFile(rewrittenRecords(recordsOf(dir.report(name)), 12, change));
-        ASSERT_TRUE(bytes);
-        after[name] = *bytes;
+    // Puts the program folder on a tmpfs of `kilobytes`; false where none can be mounted.
+    bool onSmallDisk(int kilobytes)
+    {
+        const std::string options = "size=" + std::to_string(kilobytes) + "k";
+        if (mount("tmpfs", dir.root().c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return false;
+        disk.at = dir.root();
+        for (const char* sub : {"Report", "Output", "Score", "Score1", "Temp"})
+            fs::create_directory(dir.root() / sub);
+        return true;
     }
-    // Room for every old file (the backup) and the small new ones, not for
-    // the largest new one.
-    const qint64 largestOld = before.at("10-14-1999.sco").size();
-    const qint64 limit = largestOld + 4;
-    ASSERT_LT(limit, after.at("10-14-1999.sco").size());
-    ASSERT_LE(after.at("10-13-1999.sco").size(), limit);
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{rlim_t(limit), rlim_t(limit)};
-        if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
-            _exit(3);
-        auto report = carryListChange(dir.folder(), table, change, QStringLiteral("10-15-1999"));
-        _exit(!report ? 4 : report->problems.empty() ? 0 : 1);
+    // `small` day files with one-digit counts, `large` ones with five-digit
+    // counts, the template and a workbook, all of `questions` questions.
+    void make(int questions, int small, int large)
+    {
+        dir.writeDayFile("sample.tx_", {}, questions);
+        QDate day(2001, 1, 1);
+        for (int d = 0; d < small + large; ++d, day = day.addDays(1))
+            dir.writeDayFile(day.toString("MM-dd-yyyy") + ".sco",
+                             std::vector<double>(questions, d < small ? 1.0 : 12345.0 + d));
+        dir.writeBytes("Report/列印資料.xls", QByteArray(40, 'w'));
+        before = folderBytes(dir.root() / "Report");
+
+        const DayRecords records = recordsOf(dir.report("sample.tx_"));
+        table.QuesCount = questions;
+        for (int p = 0; p < questions; ++p) {
+            table.QuesNum[p] = records[p].number;
+            table.QuesText[p] = records[p].text;
+            table.QuesCnt[p] = 0.0;
+        }
+        table.DayFileName = "sample.tx_";
+        setupWorkingCopy(edit, table, origins);
+        ASSERT_FALSE(appendQuestion(edit, origins, QStringLiteral("新加的問題")));
+        const ListChange change{edit, keptPositions(edit, origins)};
+        for (const auto& [name, old] : before) {
+            if (!name.endsWith(".sco") && !name.endsWith(".tx_"))
+                continue;
+            auto bytes = encodeDayFile(rewrittenRecords(recordsOf(dir.report(name)), questions, change));
+            ASSERT_TRUE(bytes);
+            after[name] = *bytes;
+        }
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3)
-        GTEST_SKIP() << "the file size limit cannot be set here";
-    if (WEXITSTATUS(status) == 0)
-        GTEST_SKIP() << "the file size limit did not stop a write here (the file system ignores it)";
-    ASSERT_EQ(WEXITSTATUS(status), 1) << "the save should report the file it could not write";
 
-    const FolderBytes now = folderBytes(dir.root() / "Report");
-    ASSERT_EQ(now.size(), before.size()) << "no half-written file is left beside the stored ones";
+    Result<ListRewriteReport> save(const SaveProgress& progress = {})
+    {
+        // Today has no file: the table stays the template's and no day is saved.
+        table.DayFileName.clear();
+        return carryListChange(dir.folder(), table, ListChange{edit, keptPositions(edit, origins)},
+                               QStringLiteral("10-15-1999"), progress);
+    }
+
+    qint64 largest(const FolderBytes& files) const
+    {
+        qint64 n = 0;
+        for (const auto& [name, bytes] : files)
+            if (after.count(name))
+                n = std::max<qint64>(n, bytes.size());
+        return n;
+    }
+};
+
+// How many stored files hold the new list; fails on a file that is neither
+// old nor new, or on a file that is not ours.
+::testing::AssertionResult countNew(const Scene& s, int& fresh, bool stagedAllowed = false)
+{
+    fresh = 0;
+    const FolderBytes now = folderBytes(s.dir.root() / "Report");
     for (const auto& [name, bytes] : now) {
-        EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name)) << name.toStdString() << " is neither old nor new";
+        if (!s.before.count(name)) {
+            if (stagedAllowed && isStagedFileName(toPath(name).native()))
+                continue;
+            return ::testing::AssertionFailure() << "a file left beside the stored ones: " << name.toStdString();
+        }
+        const auto newBytes = s.after.find(name);
+        if (newBytes != s.after.end() && bytes == newBytes->second)
+            ++fresh;
+        else if (bytes != s.before.at(name))
+            return ::testing::AssertionFailure() << name.toStdString() << " is neither old nor new whole";
     }
-    EXPECT_EQ(now.at("10-14-1999.sco"), before.at("10-14-1999.sco"));
-    EXPECT_EQ(now.at("10-13-1999.sco"), after.at("10-13-1999.sco"));
-    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Temp"), before));
+    if (now.size() < s.before.size())
+        return ::testing::AssertionFailure() << "a stored file is missing";
+    return ::testing::AssertionSuccess();
+}
+
+// Runs `body` in a forked child; its exit code, or 128 + the signal that ended it.
+int inChild(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+constexpr int NoLimit = 99, Failed = 4, Saved = 0;
+
+int saveUnderLimit(Scene& s, rlim_t limit)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = limit;
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+        return NoLimit;
+    auto report = s.save();
+    return !report ? Failed : report->problems.empty() ? Saved : 1;
+}
+
+} // namespace
+
+// 29 stored files of 50 questions and a 51st added: the new files of the 23
+// with large counts do not fit under the limit, those of the other 6 do. A
+// save that goes on past the first failure leaves 6 files with 51 records and
+// 23 with 50.
+TEST(ListRewriteFault, AWriteThatFailsChangesNoStoredFile)
+{
+    Scene s;
+    s.make(50, 5, 23);
+    const qint64 limit = s.largest(s.before);
+    ASSERT_LT(limit, s.largest(s.after));
+    const int code = inChild([&] { return saveUnderLimit(s, rlim_t(limit)); });
+    if (code == NoLimit)
+        GTEST_SKIP() << "cannot set a file-size limit here";
+    EXPECT_EQ(code, Failed) << "the save says that it failed";
+    int fresh = -1;
+    ASSERT_TRUE(countNew(s, fresh));
+    EXPECT_EQ(fresh, 0) << "no stored file holds the new list";
+    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before)) << "the backup is whole";
+}
+
+TEST(ListRewriteFault, TheMessageNamesTheFileAndTheCause)
+{
+    Scene s;
+    if (!s.onSmallDisk(512))
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    s.make(50, 10, 10);
+    // Room for the backup and a few of the new files.
+    struct statvfs vfs {};
+    ASSERT_EQ(statvfs(s.dir.root().c_str(), &vfs), 0);
+    const qint64 pages = qint64(s.before.size()) + 4;
+    const qint64 filler = (qint64(vfs.f_bavail) - pages) * qint64(vfs.f_frsize);
+    ASSERT_GT(filler, 0);
+    s.dir.writeBytes("filler", QByteArray(filler, 'x'));
+
+    auto report = s.save();
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("沒有改寫任何檔案")) << report.error().toStdString();
+    EXPECT_TRUE(report.error().contains("磁碟已滿")) << report.error().toStdString();
+    EXPECT_TRUE(report.error().contains(".sco 無法改寫")) << report.error().toStdString();
+    int fresh = -1;
+    ASSERT_TRUE(countNew(s, fresh));
+    EXPECT_EQ(fresh, 0);
+    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before));
+
+    // With room again the same save goes through.
+    fs::remove(s.dir.root() / "filler");
+    report = s.save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    ASSERT_TRUE(countNew(s, fresh));
+    EXPECT_EQ(fresh, int(s.after.size()));
+}
+
+TEST(ListRewriteFault, AFileSizeLimitAtEveryByteLeavesAllOldOrAllNew)
+{
+    Scene s;
+    s.make(3, 1, 1);
+    const qint64 top = std::max(s.largest(s.after), qint64(40));
+    for (qint64 limit = 0; limit <= top; ++limit) {
+        SCOPED_TRACE(limit);
+        // Each round starts from the old files and an empty Temp.
+        for (const auto& [name, bytes] : s.before)
+            s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
+        fs::remove_all(s.dir.root() / "Temp");
+        fs::create_directory(s.dir.root() / "Temp");
+        const int code = inChild([&] { return saveUnderLimit(s, rlim_t(limit)); });
+        if (code == NoLimit)
+            GTEST_SKIP() << "cannot set a file-size limit here";
+        ASSERT_TRUE(code == Saved || code == Failed) << "exit " << code;
+        int fresh = -1;
+        ASSERT_TRUE(countNew(s, fresh));
+        EXPECT_EQ(fresh, code == Saved ? int(s.after.size()) : 0);
+        if (code == Saved) {
+            EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before));
+        }
+        if (limit == top) {
+            EXPECT_EQ(code, Saved) << "every file fits under the last limit";
+        }
+    }
+}
+
+TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
+{
+    Scene s;
+    s.make(3, 2, 2);
+    int steps = 0;
+    {
+        // A dry run in a child counts the steps.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        inChild([&] {
+            int total = 0;
+            auto report = s.save([&](int, int t) { total = t; });
+            (void)!write(pipeFds[1], &total, sizeof total);
+            return report ? 0 : 1;
+        });
+        ASSERT_EQ(read(pipeFds[0], &steps, sizeof steps), ssize_t(sizeof steps));
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+    }
+    ASSERT_GT(steps, 5);
+    for (int at = 0; at <= steps; ++at) {
+        SCOPED_TRACE(at);
+        for (const auto& [name, bytes] : s.before)
+            s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
+        fs::remove_all(s.dir.root() / "Temp");
+        fs::create_directory(s.dir.root() / "Temp");
+        const int code = inChild([&] {
+            auto report = s.save([&](int done, int) {
+                if (done == at)
+                    raise(SIGKILL);
+            });
+            return report ? 0 : 1;
+        });
+        ASSERT_EQ(code, at == 0 ? 0 : 128 + SIGKILL);
+        int fresh = -1;
+        ASSERT_TRUE(countNew(s, fresh, true));
+        if (fresh > 0) {
+            EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before))
+                << "a stored file changed before the backup was whole";
+        }
+    }
+    // The next save clears what a killed one left beside the stored files.
+    for (const auto& [name, bytes] : s.before)
+        s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
+    ASSERT_TRUE(s.save());
+    int fresh = -1;
+    EXPECT_TRUE(countNew(s, fresh));
+    EXPECT_EQ(fresh, int(s.after.size()));
 }

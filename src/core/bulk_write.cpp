@@ -1,0 +1,268 @@
+#include "bulk_write.h"
+
+#include "file_error_text.h"
+#include "plain_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morrowby {
+
+namespace {
+
+// Up to this many files are flushed one by one; more take one flush of their
+// file system (which also carries what other programs wrote there).
+constexpr std::size_t FlushOneByOne = 16;
+
+const QString CannotWrite = QStringLiteral("無法寫入檔案");
+
+Failure writeAll(int fd, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Error{QString::number(errno)};
+        if (n == 0)
+            return Error{QString::number(ENOSPC)};
+        done += std::size_t(n);
+    }
+    return std::nullopt;
+}
+
+// The errno of a failed writeAll.
+int errorOf(const Error& e)
+{
+    return e.message.toInt();
+}
+
+fs::path stagedPath(const fs::path& target)
+{
+    return target.parent_path() / ("." + target.filename().native() + StagedSuffix);
+}
+
+// A new file at `path` with the mode of the file it will stand for (or the
+// default mode), written whole and closed; removed again on a failure.
+Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, int flags, mode_t keepMode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | flags, 0666);
+    if (fd < 0)
+        return Error{fileErrorText(QStringLiteral("無法建立檔案"), named, errno)};
+    if (keepMode != 0)
+        (void)::fchmod(fd, keepMode);
+    auto failed = writeAll(fd, bytes.data(), std::size_t(bytes.size()));
+    int err = failed ? errorOf(*failed) : 0;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(path.c_str());
+        return Error{fileErrorText(CannotWrite, named, err)};
+    }
+    return std::nullopt;
+}
+
+mode_t modeOf(const fs::path& target)
+{
+    struct stat st {};
+    return ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? mode_t(st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+bool isStagedFileName(const std::string& name)
+{
+    const std::string suffix = StagedSuffix;
+    return name.size() > suffix.size() + 1 && name.front() == '.'
+        && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+FlushSet::~FlushSet()
+{
+    for (const Device& d : devices_)
+        ::close(d.fd);
+}
+
+void FlushSet::note(const fs::path& file)
+{
+    files_.push_back(file);
+    const fs::path folder = file.parent_path();
+    if (!folders_.insert(folder).second)
+        return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        everyDevice_ = false;
+        return;
+    }
+    for (const Device& d : devices_)
+        if (d.id == st.st_dev)
+            return;
+    // Opened before the files are written, so that its flush reports any
+    // failure to write them back.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        devices_.push_back({st.st_dev, fd});
+    else
+        everyDevice_ = false;
+}
+
+Failure FlushSet::flushData()
+{
+#ifdef __linux__
+    if (files_.size() > FlushOneByOne && everyDevice_) {
+        bool supported = true;
+        for (const Device& d : devices_) {
+            if (::syncfs(d.fd) == 0)
+                continue;
+            if (errno == ENOSYS) {
+                supported = false;
+                break;
+            }
+            return Error{QStringLiteral("無法把檔案寫到磁碟上（%1）：%2。")
+                             .arg(toQString(*folders_.begin()), fileErrorReason(errno))};
+        }
+        if (supported) {
+            files_.clear();
+            return std::nullopt;
+        }
+    }
+#endif
+    for (const fs::path& file : files_) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return Error{fileErrorText(QStringLiteral("無法把檔案寫到磁碟上"), file, errno)};
+        const int rc = ::fdatasync(fd);
+        const int err = errno;
+        ::close(fd);
+        if (rc != 0)
+            return Error{fileErrorText(QStringLiteral("無法把檔案寫到磁碟上"), file, err)};
+    }
+    files_.clear();
+    return std::nullopt;
+}
+
+Failure FlushSet::flushFolders()
+{
+    for (const fs::path& folder : folders_) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder, errno)};
+        const int rc = ::fsync(fd);
+        const int err = errno;
+        ::close(fd);
+        // Some file systems cannot flush a folder; their renames are then as
+        // safe as they can be.
+        if (rc != 0 && err != EINVAL && err != ENOTSUP)
+            return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder, err)};
+    }
+    return std::nullopt;
+}
+
+BulkReplace::~BulkReplace()
+{
+    discard();
+}
+
+Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
+{
+    if (auto refused = checkReplaceable(target))
+        return refused;
+    const fs::path staged = stagedPath(target);
+    ::unlink(staged.c_str()); // left by a run that was killed before its renames
+    flush_.note(staged);
+    if (auto failed = writeNewFile(staged, target, bytes, O_EXCL, modeOf(target)))
+        return failed;
+    staged_.push_back({target, staged});
+    return std::nullopt;
+}
+
+Failure BulkReplace::commit(const std::function<void(int)>& step)
+{
+    for (; committed_ < int(staged_.size()); ++committed_) {
+        const Staged& s = staged_[committed_];
+        if (::rename(s.staged.c_str(), s.target.c_str()) != 0) {
+            const int err = errno;
+            discard();
+            return Error{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, err)};
+        }
+        if (step)
+            step(committed_ + 1);
+    }
+    return flush_.flushFolders();
+}
+
+void BulkReplace::discard()
+{
+    for (std::size_t i = std::size_t(committed_); i < staged_.size(); ++i)
+        ::unlink(staged_[i].staged.c_str());
+    staged_.resize(std::size_t(committed_));
+}
+
+Failure BulkCopies::add(const fs::path& target, QByteArrayView bytes)
+{
+    if (auto refused = checkReplaceable(target))
+        return refused;
+    flush_.note(target);
+    return writeNewFile(target, target, bytes, O_TRUNC, 0);
+}
+
+Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return Error{errno == ELOOP ? linkRefusal(source) : fileErrorText(QStringLiteral("無法開啟檔案"), source, errno)};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), source, errno)};
+    if (!S_ISREG(st.st_mode))
+        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(source))};
+    if (auto refused = checkReplaceable(target))
+        return refused;
+    flush_.note(target);
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (out < 0)
+        return Error{fileErrorText(QStringLiteral("無法建立檔案"), target, errno)};
+    char buffer[65536];
+    int err = 0;
+    bool readFailed = false;
+    while (true) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            readFailed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (auto failed = writeAll(out, buffer, std::size_t(n))) {
+            err = errorOf(*failed);
+            break;
+        }
+    }
+    if (::close(out) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(target.c_str()); // a cut-off copy is worse than none
+        return Error{readFailed ? fileErrorText(QStringLiteral("無法讀取檔案"), source, err)
+                                : fileErrorText(CannotWrite, target, err)};
+    }
+    return std::nullopt;
+}
+
+Failure BulkCopies::flush()
+{
+    if (auto failed = flush_.flushData())
+        return failed;
+    return flush_.flushFolders();
+}
+
+} // namespace morrowby

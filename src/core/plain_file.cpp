@@ -1,0 +1,97 @@
+#include "plain_file.h"
+
+#include "file_error_text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morrowby {
+
+QString linkRefusal(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(path, ec);
+    return QStringLiteral("檔案 %1 是一個連結（捷徑%2），Morrowby 不讀也不寫 Report 資料夾裡的連結，這個檔案沒有動。"
+                          "請把它換成真正的檔案。")
+        .arg(toQString(path), ec ? QString() : QStringLiteral("，指向 %1").arg(toQString(to)));
+}
+
+Failure refuseLink(const fs::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return Error{linkRefusal(path)};
+    return std::nullopt;
+}
+
+Failure checkReplaceable(const fs::path& target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt; // created new
+        return Error{fileErrorText(QStringLiteral("無法寫入檔案"), target, errno)};
+    }
+    if (S_ISLNK(st.st_mode))
+        return Error{linkRefusal(target)};
+    if (S_ISDIR(st.st_mode))
+        return Error{fileErrorText(QStringLiteral("無法寫入檔案"), target, EISDIR)};
+    if (!S_ISREG(st.st_mode))
+        return Error{QStringLiteral("無法寫入檔案 %1：那裡不是一般的檔案（是裝置或管道）。").arg(toQString(target))};
+    // A file the operator made read-only stays as it is; root could
+    // otherwise rename over it.
+    if ((st.st_mode & S_IWUSR) == 0)
+        return Error{QStringLiteral("檔案 %1 是唯讀的，無法寫入。").arg(toQString(target))};
+    return std::nullopt;
+}
+
+Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return Error{linkRefusal(path)};
+        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, errno)};
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+    if (!S_ISREG(st.st_mode))
+        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path))};
+    if (st.st_size > maxBytes)
+        return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
+                         .arg(toQString(path))
+                         .arg(qint64(st.st_size))};
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (true) {
+        if (done == bytes.size()) {
+            // The file may have grown since fstat: read on to its end.
+            if (bytes.size() >= maxBytes + 1)
+                break;
+            bytes.resize(std::min<qint64>(maxBytes + 1, bytes.size() + 4096));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (done > maxBytes)
+        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace morrowby

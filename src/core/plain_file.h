@@ -1,0 +1,27 @@
+#pragma once
+// The files of the report folder are used only as the plain files they are.
+// A symbolic link there is refused wherever a file is read, written or copied,
+// with a message (the folder itself may be a link): written through, a link
+// would put a day outside the folder, a dangling one would make a save create
+// a file elsewhere, and a rename would replace it by a plain file.
+#include "program_folder.h"
+#include "result.h"
+
+#include <QByteArray>
+
+namespace morrowby {
+
+// The message for a link at `path`.
+QString linkRefusal(const fs::path& path);
+// An error when the last part of `path` is a symbolic link (even a dangling one).
+Failure refuseLink(const fs::path& path);
+
+// What a write refuses before it touches anything: a link, a folder or a
+// device in the way, a file the operator made read-only. A missing file is fine.
+Failure checkReplaceable(const fs::path& target);
+
+// Reads a regular file whole without following a link at its name and without
+// waiting on a pipe or a device; a file larger than `maxBytes` is refused.
+Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes);
+
+} // namespace morrowby
