@@ -1,5 +1,6 @@
 #include "day_file.h"
 #include "atomic_file.h"
+#include "cp950_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -14,50 +15,6 @@ const char* const Codepage = "windows-950";
 QString lineError(const QString& file, int line, const QString& what)
 {
     return QStringLiteral("檔案 %1 第 %2 行：%3").arg(file).arg(line).arg(what);
-}
-
-// Decodes the whole file: UTF-8 when it begins with a byte-order mark,
-// otherwise code page 950. Bytes that do not decode are an error.
-Result<QString> decode(QByteArrayView bytes, const QString& fileName)
-{
-    QString text;
-    bool failed = false;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = utf8.decode(bytes.sliced(3));
-        failed = utf8.hasError();
-    } else {
-        QStringDecoder cp950(Codepage, QStringConverter::Flag::Stateless);
-        if (!cp950.isValid())
-            return Error{QStringLiteral("系統不支援 Big5（code page 950）編碼，無法讀取檔案 %1").arg(fileName)};
-        text = cp950.decode(bytes);
-        failed = cp950.hasError();
-    }
-    // Bytes that do not decode come out as replacement characters.
-    if (failed || text.contains(QChar::ReplacementCharacter))
-        return Error{QStringLiteral("檔案 %1 含有無法辨識的字元（不是 Big5 或 UTF-8 編碼）").arg(fileName)};
-    return text;
-}
-
-// Splits into lines ended by CR LF (or a lone CR or LF, or the end of the
-// file); a final line end adds no empty line.
-std::vector<QStringView> splitLines(QStringView text, int limit)
-{
-    std::vector<QStringView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n && (limit < 0 || int(lines.size()) < limit)) {
-        qsizetype i = start;
-        while (i < n && text[i] != u'\r' && text[i] != u'\n')
-            ++i;
-        lines.push_back(text.sliced(start, i - start));
-        if (i < n && text[i] == u'\r')
-            ++i;
-        if (i < n && text[i] == u'\n')
-            ++i;
-        start = i;
-    }
-    return lines;
 }
 
 bool isBlank(QChar c)
@@ -135,13 +92,13 @@ Result<DayRecord> parseRecord(QStringView line, const QString& file, int lineNo)
 DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int count)
 {
     DayFileContent content;
-    auto text = decode(bytes, fileName);
+    auto text = decodeCp950Text(bytes, fileName, Undecodable::Refuse);
     if (!text) {
         content.problem = Error{text.error()};
         return content;
     }
     // Pass 1 (whole-file reads): the number of lines is the number of records.
-    const auto lines = splitLines(*text, count < 0 ? TableCapacity + 1 : count);
+    const auto lines = splitTextLines(*text, count < 0 ? TableCapacity + 1 : count);
     if (count < 0 && int(lines.size()) > TableCapacity) {
         content.problem = Error{QStringLiteral("檔案 %1 的資料超過 %2 筆，不符合問題表的大小")
                                     .arg(fileName)

@@ -1,8 +1,7 @@
 #include "help_text.h"
 
 #include "core/atomic_file.h"
-
-#include <QStringDecoder>
+#include "core/cp950_text.h"
 
 namespace morrowby {
 
@@ -11,30 +10,14 @@ Result<QString> readHelpText(const fs::path& path)
     auto bytes = readWholeFile(path);
     if (!bytes)
         return Error{bytes.error()};
-    QString whole;
-    if (bytes->startsWith("\xEF\xBB\xBF")) {
-        whole = QString::fromUtf8(bytes->sliced(3));
-    } else {
-        QStringDecoder cp950("windows-950", QStringConverter::Flag::Stateless);
-        if (!cp950.isValid())
-            return Error{QStringLiteral("系統不支援 Big5（code page 950）編碼，無法讀取說明檔。")};
-        whole = cp950.decode(*bytes);
-    }
-    // Lines end in CR LF, a lone CR or LF, or the end of the file.
+    // Bytes that do not decode are shown as replacement characters.
+    const auto whole = decodeCp950Text(*bytes, toQString(path.filename()), Undecodable::Replace);
+    if (!whole)
+        return Error{whole.error()};
     QString text;
-    qsizetype start = 0;
-    const qsizetype n = whole.size();
-    while (start < n) {
-        qsizetype i = start;
-        while (i < n && whole[i] != u'\r' && whole[i] != u'\n')
-            ++i;
+    for (QStringView line : splitTextLines(*whole)) {
         text += QStringLiteral("\r\n");
-        text += QStringView(whole).sliced(start, i - start);
-        if (i < n && whole[i] == u'\r')
-            ++i;
-        if (i < n && whole[i] == u'\n')
-            ++i;
-        start = i;
+        text += line;
     }
     return text;
 }

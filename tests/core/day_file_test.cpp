@@ -1,22 +1,12 @@
 #include "support/program_folder_fixture.h"
+#include "support/test_data.h"
 #include "core/date_text.h"
 #include "core/day_file.h"
 
-#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
-
-namespace {
-
-QByteArray big5(const QString& s)
-{
-    QStringEncoder e("windows-950");
-    return e.encode(s);
-}
-
-} // namespace
 
 TEST(DayFile, ThreeQuestionsRoundTripByteForByte)
 {
@@ -162,7 +152,7 @@ TEST(DateText, MonthDayYearWithLeadingZeros)
 
 TEST(DayFile, SuppliedTemplateReadsAsThirtyFiveQuestions)
 {
-    auto records = readDayFile(fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report" / "sample.tx_");
+    auto records = readDayFile(installationReport() / "sample.tx_");
     ASSERT_TRUE(records) << records.error().toStdString();
     ASSERT_EQ(records->size(), 35u);
     for (size_t i = 0; i < records->size(); ++i) {
@@ -172,5 +162,5 @@ TEST(DayFile, SuppliedTemplateReadsAsThirtyFiveQuestions)
     // Written back it gives the same bytes: the template is in the day file format.
     auto bytes = encodeDayFile(*records);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, readBytes(fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report" / "sample.tx_"));
+    EXPECT_EQ(*bytes, readBytes(installationReport() / "sample.tx_"));
 }

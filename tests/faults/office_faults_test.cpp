@@ -4,6 +4,7 @@
 // or the new one, whole; the next export works again.
 #include "app/wiring.h"
 #include "fault_fixture.h"
+#include "support/test_data.h"
 #include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
@@ -31,11 +32,6 @@ using namespace morrowby::test;
 namespace {
 
 const QString Today = QStringLiteral("10-15-1999");
-
-fs::path installationReport()
-{
-    return fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report";
-}
 
 void copySupplied(TallyDay& t, const char* name, const char* as = nullptr)
 {

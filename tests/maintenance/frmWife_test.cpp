@@ -3,13 +3,13 @@
 #include "maintenance/help_text.h"
 #include "maintenance/rest_animation.h"
 #include "maintenance/rest_picture.h"
+#include "support/test_data.h"
 #include "toolbox_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
-#include <QStringEncoder>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -24,12 +24,6 @@ frmHelp* openHelp()
         if (auto* help = qobject_cast<frmHelp*>(w); help && help->isVisible())
             return help;
     return nullptr;
-}
-
-QByteArray big5(const QString& s)
-{
-    QStringEncoder e("windows-950");
-    return e.encode(s);
 }
 
 } // namespace
@@ -158,7 +152,7 @@ TEST(Toolbox, HelpShowsTheFileWithALeadingEmptyLineBesideTheMainWindow)
 
 TEST(Toolbox, ShippedHelpTextAndClipAreUsable)
 {
-    const fs::path installation = fs::path(MORROWBY_SOURCE_DIR) / "installation";
+    const fs::path installation = installationFolder();
     if (fs::exists(installation / toPath(HelpFileName))) {
         ProgramFolder folder{installation};
         frmHelp help(folder);
@@ -197,7 +191,7 @@ TEST(Toolbox, OnADisplayTheClipPlaysAndWithoutItTheStillShows)
     ToolboxSession s;
     s.dir.writeDayFile("sample.tx_", {}, 3);
     s.main.mnuToday()->trigger();
-    fs::copy_file(fs::path(MORROWBY_SOURCE_DIR) / "installation" / toPath(RestClipName),
+    fs::copy_file(installationFolder() / toPath(RestClipName),
                   s.dir.root() / toPath(RestClipName));
     s.inToolbox([](frmWife& t) {
         for (int i = 0; i < 300 && !t.aniRest()->isPlaying(); ++i)

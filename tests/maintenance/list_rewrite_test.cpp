@@ -1,20 +1,14 @@
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
+#include "support/test_data.h"
 
-#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
 
 namespace {
-
-QByteArray big5(const QString& s)
-{
-    QStringEncoder e("windows-950");
-    return e.encode(s);
-}
 
 QList<QByteArray> linesOf(const QByteArray& bytes)
 {

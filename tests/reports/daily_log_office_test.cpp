@@ -7,6 +7,7 @@
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 #include "support/program_folder_fixture.h"
+#include "support/test_data.h"
 #include "tally/frmMain.h"
 #include "xls_reader.h"
 
@@ -20,17 +21,7 @@ namespace {
 
 using test::readXls;
 
-QuestionTable tableOf(const std::vector<double>& counts)
-{
-    QuestionTable t;
-    t.QuesCount = int(counts.size());
-    for (int i = 0; i < t.QuesCount; ++i) {
-        t.QuesNum[i] = QString::number(i + 1);
-        t.QuesText[i] = QStringLiteral("如何設定第 %1 項？").arg(i + 1);
-        t.QuesCnt[i] = counts[i];
-    }
-    return t;
-}
+const QString QuestionText = QStringLiteral("如何設定第 %1 項？");
 
 class DailyLogOffice : public ::testing::Test {
 protected:
@@ -70,7 +61,7 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     const QStringList supplied = readXls(log()).names();
     ASSERT_EQ(supplied.size(), 10);
 
-    const auto table = tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8});
+    const auto table = test::tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8}, QuestionText);
     const auto outcome = run(table, QStringLiteral("10-15-1999"));
 
     ASSERT_EQ(outcome.taken, DailyLogCase::Archive) << prompts.messages().join("\n").toStdString();
@@ -111,7 +102,7 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
     const QStringList days{"10-14-1999", "10-13-1999", "10-12-1999"};
     makeLog(days);
 
-    EXPECT_EQ(run(tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "10-15-1999").taken, DailyLogCase::Add);
+    EXPECT_EQ(run(test::tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QuestionText), "10-15-1999").taken, DailyLogCase::Add);
     auto book = readXls(log());
     EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
     EXPECT_EQ(book.selected(), 1);
@@ -120,7 +111,7 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
 
     // Later the same day, with fewer questions: the old rows go.
     prompts.asked.clear();
-    EXPECT_EQ(run(tableOf({0, 9, 0}), "10-15-1999").taken, DailyLogCase::Update);
+    EXPECT_EQ(run(test::tableOf({0, 9, 0}, QuestionText), "10-15-1999").taken, DailyLogCase::Update);
     EXPECT_EQ(prompts.messages(), QStringList{DoneMessage});
     book = readXls(log());
     EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
@@ -142,7 +133,7 @@ TEST_F(DailyLogOffice, TodayInAFullLogIsRewrittenWithoutANewSheet)
         days << QStringLiteral("10-%1-1999").arg(d, 2, 10, QLatin1Char('0'));
     makeLog(days);
 
-    EXPECT_EQ(run(tableOf({4, 4}), "10-15-1999").taken, DailyLogCase::UpdateFull);
+    EXPECT_EQ(run(test::tableOf({4, 4}, QuestionText), "10-15-1999").taken, DailyLogCase::UpdateFull);
     const auto book = readXls(log());
     EXPECT_EQ(book.names(), days);
     EXPECT_EQ(book.sheet("10-15-1999").cell("C6").number, 8);

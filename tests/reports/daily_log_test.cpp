@@ -4,25 +4,16 @@
 #include "reports/daily_log_export.h"
 #include "reports/memory_spreadsheet.h"
 #include "support/program_folder_fixture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
 namespace morrowby {
 namespace {
 
-const QString Today = QStringLiteral("10-15-1999");
+using test::tableOf;
 
-QuestionTable tableOf(const std::vector<CountValue>& counts)
-{
-    QuestionTable t;
-    t.QuesCount = int(counts.size());
-    for (int i = 0; i < t.QuesCount; ++i) {
-        t.QuesNum[i] = QString::number(i + 1);
-        t.QuesText[i] = QStringLiteral("問題 %1").arg(i + 1);
-        t.QuesCnt[i] = counts[i];
-    }
-    return t;
-}
+const QString Today = QStringLiteral("10-15-1999");
 
 class DailyLog : public ::testing::Test {
 public:

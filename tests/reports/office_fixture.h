@@ -1,7 +1,7 @@
 #pragma once
-// What the tests on a real office share: whether a display is there, and the
-// installation's workbooks.
-#include "core/program_folder.h"
+// What the tests on a real office share: whether a display is there, and
+// (through support/test_data.h) the installation's workbooks.
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,5 @@ inline bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !q
     if (!::morrowby::test::haveDisplay())                                                                              \
     GTEST_SKIP() << "the office shows its documents: run under a display (xvfb-run -a)"
 
-inline fs::path installationReport() { return fs::path(MORROWBY_SOURCE_DIR) / "installation" / "Report"; }
 
 } // namespace morrowby::test

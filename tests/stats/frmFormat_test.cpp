@@ -1,5 +1,6 @@
 #include "stats_window_fixture.h"
 
+#include "support/test_data.h"
 #include "ui/painted_background.h"
 #include "reports/report_export.h"
 
@@ -22,7 +23,7 @@ struct ReportWindow : StatsSession {
     {
         // The previews come with the program folder.
         for (const char* name : {"preV00.jpg", "preV01.jpg"})
-            fs::copy_file(fs::path(MORROWBY_INSTALLATION_DIR) / name, dir.root() / name);
+            fs::copy_file(installationFolder() / name, dir.root() / name);
     }
 
     void list(frmFormat& w, const QStringList& days)

@@ -2,32 +2,17 @@
 #include "stats/ranking.h"
 #include "stats/report_texts.h"
 #include "support/program_folder_fixture.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
 
-namespace {
-
-QuestionTable tableOf(const std::vector<CountValue>& counts)
-{
-    QuestionTable t;
-    t.QuesCount = int(counts.size());
-    for (int p = 0; p < t.QuesCount; ++p) {
-        t.QuesNum[p] = QString::number(p + 1);
-        t.QuesText[p] = QStringLiteral("Q%1").arg(p + 1);
-        t.QuesCnt[p] = counts[p];
-    }
-    return t;
-}
-
-} // namespace
-
 TEST(TodaysTopTen, WholeCountsAndEmptyRanksBeyondTheLastQuestion)
 {
     // 4.5 rounds to the even 4, 4.6 to 5; an empty count is 0.
-    QuestionTable t = tableOf({4.5, CountValue{}, 4.6});
+    QuestionTable t = tableOf({4.5, CountValue{}, 4.6}, "Q%1");
     // Stale entries beyond QuesCount are not questions.
     t.QuesText[3] = "stale";
     t.QuesCnt[3] = 99.0;
@@ -41,7 +26,7 @@ TEST(TodaysTopTen, WholeCountsAndEmptyRanksBeyondTheLastQuestion)
 
 TEST(TodaysTopTen, CountsBeyondSixteenBitsKeepTheirOrderAndValue)
 {
-    const TopTen top = todaysTopTen(tableOf({32767.0, 40000.0, -40000.0, 0.0}));
+    const TopTen top = todaysTopTen(tableOf({32767.0, 40000.0, -40000.0, 0.0}, "Q%1"));
     EXPECT_EQ(top[0], (RankLine{"Q2", "40000"}));
     EXPECT_EQ(top[1], (RankLine{"Q1", "32767"}));
     EXPECT_EQ(top[3], (RankLine{"Q3", "-40000"}));
