@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev gstreamer1.0-plugins-good
   fonts-arphic-uming
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   libreoffice-calc libreoffice-dev
   xvfb xauth xdotool
   python3-xlrd poppler-utils

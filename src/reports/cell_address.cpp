@@ -52,17 +52,6 @@ int columnNumber(const QString& letters)
     return n;
 }
 
-QString columnName(int column)
-{
-    QString name;
-    while (column > 0) {
-        const int d = (column - 1) % 26;
-        name.prepend(QChar('A' + d));
-        column = (column - 1) / 26;
-    }
-    return name;
-}
-
 std::optional<CellBlock> parseCellAddress(const QString& address)
 {
     const QStringList parts = address.trimmed().split(QLatin1Char(':'));

@@ -15,6 +15,5 @@ struct CellBlock {
 std::optional<CellBlock> parseCellAddress(const QString& address);
 // "A" -> 1, "AB" -> 28; 0 when it is not a column name.
 int columnNumber(const QString& letters);
-QString columnName(int column);
 
 } // namespace morrowby

@@ -134,7 +134,6 @@ void frmFormat::chooseFormat(int index)
 void frmFormat::showPreview(const QString& name)
 {
     // A missing picture leaves the box empty; the window works without it.
-    previewName_ = name;
     image1_->setPixmap(QPixmap(toQString(ctx_.folder.file(name))));
 }
 

@@ -48,8 +48,6 @@ public:
     QProgressBar* pb() const { return pb_; }
     FileListBox* File1() const { return file1_; }
     const ExcelMenu& excelMenu() const { return excel_; }
-    // The preview file now shown in Image1 ("preV00.jpg" or "preV01.jpg").
-    QString previewName() const { return previewName_; }
 
     // ReportView
     int chosenFormat() const override;
@@ -76,7 +74,6 @@ private:
     QProgressBar* pb_ = nullptr;
     FileListBox* file1_ = nullptr;
     ExcelMenu excel_;
-    QString previewName_;
 };
 
 } // namespace morrowby

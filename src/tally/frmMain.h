@@ -40,7 +40,6 @@ public:
     QPushButton* cmdAdd(int k) const { return cmdAdd_.at(k); }
     QPushButton* cmdDel(int k) const { return cmdDel_.at(k); }
     QProgressBar* pb() const { return pb_; }
-    QStatusBar* sb() const { return sb_; }
     QString statusText() const; // panel 1
     void setStatusText(const QString& text);
     QMenu* mnuLoad() const { return mnuLoad_; }
