@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build-bench) and runs every one that
 # exists, printing its figures; bench/README.md keeps the latest run.
-# The daily log benchmark drives a real office and runs under xvfb-run.
+# The daily log benchmark (a real office) and the start-up benchmark run
+# under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +29,8 @@ for dir in bench/*/; do
   fi
   exe=$(find build-bench/bench/"$name" -maxdepth 1 -type f -name "$target" -perm -u+x | head -n1)
   run=("$exe")
-  # A benchmark that starts an office needs a display.
-  [ "$name" = daily_log ] && run=(xvfb-run -a -s "-screen 0 1280x1024x24" "$exe")
+  # A benchmark that starts an office or shows windows needs a display.
+  case $name in daily_log | start_up) run=(xvfb-run -a -s "-screen 0 1280x1024x24" "$exe") ;; esac
   "${run[@]}" || { echo "$target: failed"; status=1; }
 done
 exit "$status"

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   python3-xlrd poppler-utils
   clang libclang-rt-14-dev
+  lintian desktop-file-utils appstream librsvg2-bin
 )
 
 missing=()

@@ -1,28 +1,58 @@
 // Morrowby: a tally of the questions that a help desk's mail asks.
-#include "ui/qt_prompts.h"
-#include "ui/ui_units.h"
-#include "reports/lo_spreadsheet.h"
-#include "tally/frmMain.h"
+#include "app/command_line.h"
+#include "app/first_window.h"
 #include "app/start_notice.h"
 #include "app/wiring.h"
+#include "core/program_folder_choice.h"
+#include "reports/lo_spreadsheet.h"
+#include "tally/frmMain.h"
+#include "ui/qt_prompts.h"
+#include "ui/ui_units.h"
 
 #include <QApplication>
+#include <QStatusBar>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Read before the display is opened, so that --help works on a console.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const morrowby::CommandLine line = morrowby::parseCommandLine(arguments);
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "morrowby：%s\n（morrowby --help 列出可用的選項）\n", line.error.toUtf8().constData());
+        return morrowby::CommandLineError;
+    }
+    if (line.help || line.version) {
+        std::fputs((line.help ? morrowby::helpText() : morrowby::versionText()).toUtf8().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
     morrowby::installFontSubstitution();
     QApplication::setFont(morrowby::mingFont(9));
+    if (line.quitAfterFirstWindow)
+        morrowby::quitAfterFirstWindow(app);
 
     morrowby::QtPrompts prompts;
-    // The program folder is the folder of the executable.
-    morrowby::AppContext context{morrowby::ProgramFolder{morrowby::toPath(QCoreApplication::applicationDirPath())},
-                                 prompts};
-    // Every export starts a LibreOffice Calc of its own.
+    const auto folder = morrowby::chooseProgramFolder(
+        {morrowby::toPath(QCoreApplication::applicationDirPath()), line.programFolder,
+         qEnvironmentVariable("MORROWBY_PROGRAM_FOLDER"), qEnvironmentVariable("XDG_DATA_HOME"),
+         qEnvironmentVariable("HOME")});
+    if (const auto failure = morrowby::prepareProgramFolder(folder)) {
+        prompts.message(failure->message);
+        return 1;
+    }
+    morrowby::AppContext context{morrowby::ProgramFolder{folder.folder}, prompts};
+    // Every export starts a LibreOffice Calc of its own (the office library
+    // is opened at the first one).
     context.office = morrowby::libreOfficeFactory();
-    auto window = morrowby::Main(context);
+    auto window = morrowby::Main(context, !line.acceptNotice);
     if (!window)
         return 0;
+    window->sb()->setToolTip(morrowby::describeProgramFolder(folder));
     morrowby::wireWindows(*window);
     return app.exec();
 }

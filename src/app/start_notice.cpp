@@ -5,9 +5,9 @@
 
 namespace morrowby {
 
-std::unique_ptr<frmMain> Main(AppContext& context)
+std::unique_ptr<frmMain> Main(AppContext& context, bool showNotice)
 {
-    if (!context.prompts.okCancel(StartNotice))
+    if (showNotice && !context.prompts.okCancel(StartNotice))
         return nullptr;
     auto main = std::make_unique<frmMain>(context);
     main->show();

@@ -15,7 +15,8 @@ inline const QString StartNotice = QStringLiteral(
 
 // The start of a run: the notice, then the tally window (captioned with
 // today's date) on OK, and then the counts the last run left unsaved offered
-// back (recovery_offer.h); nothing on Cancel, and the program ends.
-std::unique_ptr<frmMain> Main(AppContext& context);
+// back (recovery_offer.h); nothing on Cancel, and the program ends. Without
+// `showNotice` (--accept-notice) the notice counts as answered with OK.
+std::unique_ptr<frmMain> Main(AppContext& context, bool showNotice = true);
 
 } // namespace morrowby

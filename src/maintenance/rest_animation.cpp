@@ -1,16 +1,32 @@
 #include "rest_animation.h"
 
+#include "core/program_library.h"
+#include "maintenance/clip_player.h"
 #include "maintenance/rest_picture.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPixmap>
 #include <QStackedLayout>
-#include <QUrl>
-#include <QVideoWidget>
 
 namespace morrowby {
+
+namespace {
+
+// The clip library, opened once; null when it cannot be opened (the still
+// picture then stands in).
+const ClipEntry* clipEntry()
+{
+    static const ClipEntry* entry = [] {
+        using EntryFunction = const ClipEntry* (*)();
+        auto f = reinterpret_cast<EntryFunction>(
+            programLibraryEntry(QString::fromLatin1(ClipLibraryName), ClipEntrySymbol, nullptr));
+        return f ? f() : nullptr;
+    }();
+    return entry;
+}
+
+} // namespace
 
 RestAnimation::RestAnimation(QWidget* parent) : QWidget(parent)
 {
@@ -23,6 +39,13 @@ RestAnimation::RestAnimation(QWidget* parent) : QWidget(parent)
     stack_->addWidget(still_);
 }
 
+RestAnimation::~RestAnimation()
+{
+    // The player calls back into this window: it goes first.
+    if (player_)
+        delete player_->widget();
+}
+
 bool RestAnimation::showsStill() const
 {
     return stack_->currentWidget() == still_;
@@ -30,7 +53,7 @@ bool RestAnimation::showsStill() const
 
 bool RestAnimation::isPlaying() const
 {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState && !showsStill();
+    return player_ && player_->isPlaying() && !showsStill();
 }
 
 void RestAnimation::showStill()
@@ -42,7 +65,7 @@ void RestAnimation::showStill()
 
 void RestAnimation::open(const fs::path& clip)
 {
-    if (player_ && player_->playbackState() == QMediaPlayer::PlayingState)
+    if (player_ && player_->isPlaying())
         return;
     std::error_code ec;
     // Without a screen (the offscreen platform of tests) there is nothing to
@@ -52,23 +75,16 @@ void RestAnimation::open(const fs::path& clip)
         return;
     }
     if (!player_) {
-        video_ = new QVideoWidget(this);
-        video_->setObjectName(QStringLiteral("aniRestVideo"));
-        video_->setAspectRatioMode(Qt::KeepAspectRatio);
-        stack_->addWidget(video_);
-        // No audio output: the clip is silent and stays so.
-        player_ = new QMediaPlayer(this);
-        player_->setVideoOutput(video_);
-        player_->setLoops(QMediaPlayer::Infinite);
-        connect(player_, &QMediaPlayer::errorOccurred, this, [this] { showStill(); });
-        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::InvalidMedia)
-                showStill();
-        });
+        const ClipEntry* entry = clipEntry();
+        if (!entry) {
+            showStill();
+            return;
+        }
+        player_ = entry->makePlayer(this, [this] { showStill(); });
+        stack_->addWidget(player_->widget());
     }
-    player_->setSource(QUrl::fromLocalFile(toQString(clip)));
-    stack_->setCurrentWidget(video_);
-    player_->play();
+    player_->play(toQString(clip));
+    stack_->setCurrentWidget(player_->widget());
 }
 
 } // namespace morrowby

@@ -7,11 +7,11 @@
 #include <QWidget>
 
 class QLabel;
-class QMediaPlayer;
 class QStackedLayout;
-class QVideoWidget;
 
 namespace morrowby {
+
+class ClipPlayer;
 
 inline const QString RestClipName = QStringLiteral("rest.avi");
 
@@ -19,6 +19,7 @@ class RestAnimation : public QWidget {
     Q_OBJECT
 public:
     explicit RestAnimation(QWidget* parent = nullptr);
+    ~RestAnimation() override;
 
     // Opens the clip; again on a later call only when it is not playing.
     void open(const fs::path& clip);
@@ -31,8 +32,7 @@ private:
 
     QStackedLayout* stack_ = nullptr;
     QLabel* still_ = nullptr;
-    QVideoWidget* video_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
+    ClipPlayer* player_ = nullptr; // made when the clip first plays
 };
 
 } // namespace morrowby

@@ -1,0 +1,115 @@
+// Start-up: the time from exec to the first window on the screen (the
+// notice) and the peak memory (ru_maxrss of the child) at the tally window,
+// each against an empty Qt window with one CJK label, started the same way.
+// Runs under a display (bench/run.sh uses xvfb-run).
+#include "bench_timing.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace morrowby::bench;
+
+namespace {
+
+struct Run {
+    double ms = 0;     // exec to the first window's line
+    double rssMb = 0;  // peak resident memory of the whole run
+    std::string line;
+};
+
+Run start(const std::vector<std::string>& command)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        std::exit(1);
+    std::vector<char*> argv;
+    for (const auto& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    Run run;
+    char buffer[256];
+    ssize_t n;
+    while (run.line.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        run.line.append(buffer, size_t(n));
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.line.rfind("first window:", 0) != 0) {
+        std::fprintf(stderr, "%s did not show a window (status %d, said '%s')\n", argv[0], status, run.line.c_str());
+        std::exit(1);
+    }
+    run.rssMb = double(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+} // namespace
+
+int main()
+{
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "bench_start_up needs a display: xvfb-run -a bench_start_up\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Qt wants a private runtime folder; one of our own when there is none.
+    char runtime[] = "/tmp/morrowby-start-up-runtime-XXXXXX";
+    const bool ownRuntime = !std::getenv("XDG_RUNTIME_DIR") && mkdtemp(runtime);
+    if (ownRuntime)
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+    // A program folder of its own, as an installed program would have.
+    const fs::path folder = fs::temp_directory_path() / ("morrowby-start-up-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::copy(MORROWBY_INSTALLATION, folder, fs::copy_options::recursive);
+    for (const char* sub : {"Output", "Score", "Score1", "Temp"})
+        fs::create_directories(folder / sub);
+
+    const std::vector<std::string> floor{FLOOR_EXE};
+    const std::vector<std::string> notice{MORROWBY_EXE, "--program-folder", folder.string(), "--quit-after-first-window"};
+    std::vector<std::string> tally = notice;
+    tally.push_back("--accept-notice");
+
+    const int rounds = 21;
+    std::vector<double> floorMs, floorMb, noticeMs, noticeMb, tallyMs, tallyMb;
+    for (int i = 0; i < rounds + 2; ++i) {
+        const Run f = start(floor), n = start(notice), t = start(tally);
+        if (i < 2)
+            continue; // warm the file cache
+        floorMs.push_back(f.ms), floorMb.push_back(f.rssMb);
+        noticeMs.push_back(n.ms), noticeMb.push_back(n.rssMb);
+        tallyMs.push_back(t.ms), tallyMb.push_back(t.rssMb);
+    }
+    fs::remove_all(folder);
+    if (ownRuntime)
+        fs::remove_all(runtime);
+
+    std::printf("start_up (median of %d starts each)\n", rounds);
+    std::printf("  floor: empty window with one CJK label   %7.1f ms  %6.1f MB\n", median(floorMs), median(floorMb));
+    std::printf("  morrowby to the notice (first window)    %7.1f ms  %6.1f MB\n", median(noticeMs), median(noticeMb));
+    std::printf("  morrowby to the tally window frmMain     %7.1f ms  %6.1f MB\n", median(tallyMs), median(tallyMb));
+    std::printf("  tally window time ratio %.2f\n", median(tallyMs) / median(floorMs));
+    std::printf("RESULT start_up time ratio %.2f\n", median(noticeMs) / median(floorMs));
+    std::printf("RESULT start_up memory ratio %.2f\n", median(tallyMb) / median(floorMb));
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// For benchmarks and tests of the start: once the first window of the run is
+// on the screen (shown and painted), its class and object name are written
+// to standard output and the program ends, as if that window were closed.
+class QApplication;
+
+namespace morrowby {
+
+void quitAfterFirstWindow(QApplication& app);
+
+} // namespace morrowby

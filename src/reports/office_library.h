@@ -1,0 +1,18 @@
+#pragma once
+// The LibreOffice layer is a library of its own (libmorrowby_office.so, with
+// the office's UNO runtime behind it), opened at the first export: the
+// functions of lo_spreadsheet.h reach it through this table.
+#include "lo_spreadsheet.h"
+
+namespace morrowby {
+
+struct OfficeEntry {
+    QString (*findSoffice)(const LibreOfficeOptions&);
+    std::unique_ptr<Application> (*startLibreOffice)(const LibreOfficeOptions&);
+    qint64 (*libreOfficeProcessId)(const Application&);
+};
+
+inline constexpr char OfficeLibraryName[] = "morrowby_office";
+inline constexpr char OfficeEntrySymbol[] = "morrowby_office_entry";
+
+} // namespace morrowby

@@ -1,0 +1,54 @@
+// lo_spreadsheet.h for the program and everything linking morrowby_reports:
+// each call opens the office library on first use and forwards to it.
+#include "office_library.h"
+
+#include "core/program_library.h"
+
+namespace morrowby {
+
+namespace {
+
+struct LoadedOffice {
+    const OfficeEntry* entry = nullptr;
+    QString error;
+};
+
+const LoadedOffice& office()
+{
+    static const LoadedOffice loaded = [] {
+        LoadedOffice l;
+        using EntryFunction = const OfficeEntry* (*)();
+        if (auto f = reinterpret_cast<EntryFunction>(
+                programLibraryEntry(QString::fromLatin1(OfficeLibraryName), OfficeEntrySymbol, &l.error)))
+            l.entry = f();
+        return l;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+QString findSoffice(const LibreOfficeOptions& options)
+{
+    // Without the bridge no office can be driven, whatever is installed.
+    return office().entry ? office().entry->findSoffice(options) : QString();
+}
+
+std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options)
+{
+    if (!office().entry)
+        throw SpreadsheetError(QStringLiteral("無法載入 LibreOffice 的連接元件：%1").arg(office().error));
+    return office().entry->startLibreOffice(options);
+}
+
+qint64 libreOfficeProcessId(const Application& app)
+{
+    return office().entry ? office().entry->libreOfficeProcessId(app) : 0;
+}
+
+ApplicationFactory libreOfficeFactory(LibreOfficeOptions options)
+{
+    return [options] { return startLibreOffice(options); };
+}
+
+} // namespace morrowby
