@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
     auto window = morrowby::Main(context, !line.acceptNotice);
     if (!window)
         return 0;
-    window->sb()->setToolTip(morrowby::describeProgramFolder(folder));
+    if (auto* sb = window->findChild<QStatusBar*>(QStringLiteral("sb")))
+        sb->setToolTip(morrowby::describeProgramFolder(folder));
     morrowby::wireWindows(*window);
     return app.exec();
 }
