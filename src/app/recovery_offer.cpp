@@ -49,6 +49,13 @@ void offerRecovery(frmMain& main)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return;
+    // Ended by a save or a load: nothing unsaved, and no need to read it all.
+    if (const auto last = lastJournalEntry(path); last && !changesCounts(last->kind)
+        && last->kind != JournalKind::Recovered) {
+        if (fs::file_size(path, ec) > FreshJournalSize && !ec)
+            main.journal().setAside(QDateTime::currentDateTime());
+        return;
+    }
     auto content = readJournal(path);
     if (!content) {
         ctx.prompts.message(QStringLiteral("%1\n\n上次尚未儲存的次數無法恢復；日誌檔保留原樣。").arg(content.error()));

@@ -317,6 +317,34 @@ Result<JournalContent> readJournal(const fs::path& path)
     return parseJournal(bytes);
 }
 
+std::optional<JournalEntry> lastJournalEntry(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st{};
+    QByteArray tail;
+    if (::fstat(fd, &st) == 0) {
+        // Longer than any line: a change line of a question text at its longest.
+        const off_t size = std::min<off_t>(st.st_size, 16384);
+        tail.resize(qsizetype(size));
+        if (::pread(fd, tail.data(), size_t(size), st.st_size - size) != ssize_t(size))
+            tail.clear();
+        else if (size < st.st_size)
+            tail = tail.sliced(tail.indexOf('\n') + 1); // from the first whole line
+    }
+    ::close(fd);
+    qsizetype end = tail.size();
+    while (end > 0) {
+        const qsizetype start = tail.lastIndexOf('\n', end - 1) + 1;
+        if (start < end)
+            if (auto e = parseJournalLine(QByteArrayView(tail).sliced(start, end - start)))
+                return e;
+        end = start - 1;
+    }
+    return std::nullopt;
+}
+
 std::vector<fs::path> journalFiles(const ProgramFolder& folder)
 {
     std::vector<fs::path> files;

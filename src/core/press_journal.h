@@ -73,6 +73,11 @@ JournalContent parseJournal(QByteArrayView bytes);
 // A missing journal reads as empty.
 Result<JournalContent> readJournal(const fs::path& path);
 
+// The last whole entry, read from the end of the file only: a journal that
+// ends in a save or a load holds nothing unsaved, whatever its length.
+// Nothing when the file is missing or its end holds no whole entry.
+std::optional<JournalEntry> lastJournalEntry(const fs::path& path);
+
 // The journal and every journal kept aside, oldest first.
 std::vector<fs::path> journalFiles(const ProgramFolder& folder);
 

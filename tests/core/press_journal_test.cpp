@@ -148,6 +148,18 @@ TEST(PressJournal, WriterAppendsWholeLinesAndSetsAside)
     EXPECT_EQ(u.steps[0].lines[0].text, "乙");
     EXPECT_EQ(u.steps[0].lines[0].after, CountValue{5.0});
 
+    ASSERT_TRUE(lastJournalEntry(path));
+    EXPECT_EQ(lastJournalEntry(path)->kind, JournalKind::Plus);
+    EXPECT_FALSE(journal.settle("10-15-1999.sco", "10-15-1999.sco"));
+    EXPECT_EQ(lastJournalEntry(path)->kind, JournalKind::Saved);
+    {
+        QFile f(toQString(path)); // a cut line after the save does not count
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(journalLine(u.steps[0].lines[0]).chopped(3));
+    }
+    EXPECT_EQ(lastJournalEntry(path)->kind, JournalKind::Saved);
+    EXPECT_FALSE(lastJournalEntry(path.parent_path() / "none.txt"));
+
     const auto aside = journal.setAside(QDateTime(QDate(2026, 12, 22), QTime(7, 15, 3)));
     ASSERT_TRUE(aside);
     EXPECT_EQ(aside->filename(), "press-journal-2026-12-22-071503.txt");
