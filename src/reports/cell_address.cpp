@@ -52,6 +52,31 @@ int columnNumber(const QString& letters)
     return n;
 }
 
+QString columnName(int column)
+{
+    QString name;
+    while (column > 0) {
+        const int d = (column - 1) % 26;
+        name.prepend(QChar('A' + d));
+        column = (column - 1) / 26;
+    }
+    return name;
+}
+
+QString blockAddress(const CellBlock& b)
+{
+    const QString first = columnName(b.firstColumn) + QString::number(b.firstRow);
+    if (b.firstColumn == b.lastColumn && b.firstRow == b.lastRow)
+        return first;
+    return first + QLatin1Char(':') + columnName(b.lastColumn) + QString::number(b.lastRow);
+}
+
+bool blocksOverlap(const CellBlock& a, const CellBlock& b)
+{
+    return a.firstColumn <= b.lastColumn && b.firstColumn <= a.lastColumn && a.firstRow <= b.lastRow
+        && b.firstRow <= a.lastRow;
+}
+
 std::optional<CellBlock> parseCellAddress(const QString& address)
 {
     const QStringList parts = address.trimmed().split(QLatin1Char(':'));

@@ -15,5 +15,9 @@ struct CellBlock {
 std::optional<CellBlock> parseCellAddress(const QString& address);
 // "A" -> 1, "AB" -> 28; 0 when it is not a column name.
 int columnNumber(const QString& letters);
+// "B2:C12" (a single cell as "B2").
+QString blockAddress(const CellBlock& block);
+bool blocksOverlap(const CellBlock& a, const CellBlock& b);
+QString columnName(int column);
 
 } // namespace morrowby

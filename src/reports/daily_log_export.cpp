@@ -1,5 +1,7 @@
 #include "daily_log_export.h"
 
+#include "reports/table_charts.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -174,6 +176,8 @@ private:
         format(QStringLiteral("C") + t, font(2));
         format(QStringLiteral("C") + t, fill(23));
         format(QStringLiteral("B") + t, fill(23));
+        if (const auto chart = daySheetChart(n, today_))
+            tryStep([&] { app_->worksheet(today_)->putChart(*chart); });
     }
 
     void finish(const fs::path& log)

@@ -2,8 +2,8 @@
 // The spreadsheet layer over LibreOffice Calc. Every application is an office
 // of its own: soffice started with a private, temporary user profile and a
 // pipe of its own, so an office that the user has open is never touched, and
-// ended when the application quits or is destroyed, so no office outlives
-// its export. Documents are shown (not hidden): only a shown document keeps
+// ended when the application quits or is destroyed, or when this program
+// ends, so no office outlives its export. Every call has a deadline. Documents are shown (not hidden): only a shown document keeps
 // and restores its active sheet.
 #include "spreadsheet.h"
 
@@ -16,6 +16,10 @@ struct LibreOfficeOptions {
     int startTimeoutMs = 30000; // until the office answers on its pipe
     int startAttempts = 2;      // a start that does not answer is tried again
     int quitTimeoutMs = 10000;  // until it is killed after being asked to end
+    // Until an office that does not answer a call (stopped, hung, or held
+    // by a dialog of its own) is ended, so that the call fails; the
+    // environment variable MORROWBY_OFFICE_DEADLINE_MS takes precedence.
+    int callTimeoutMs = 30000;
 };
 
 // The office program that would be started; empty when there is none.

@@ -1,6 +1,7 @@
 #include "ranking_export.h"
 
 #include "reports/date_list.h"
+#include "reports/table_charts.h"
 #include "core/count_value.h"
 
 namespace morrowby {
@@ -28,6 +29,7 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     if (newSheet)
         tryStep([&] { app->addWorksheet(); });
     writeRankingSheet(*app, view);
+    tryStep([&] { app->activeSheet()->putChart(rankingChart()); });
     if (saveExport(*app, setting, setting.folder.reportFile(RankingWorkbook)))
         setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });

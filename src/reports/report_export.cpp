@@ -1,5 +1,6 @@
 #include "report_export.h"
 
+#include "reports/table_charts.h"
 #include "core/day_file.h"
 #include "core/listed_day.h"
 
@@ -42,6 +43,8 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
     else if (sheet == Sheet::Emptied)
         putCell(*app, QStringLiteral("A1:Z50"), QString());
     const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
+    if (const auto chart = reportChart(questions, int(view.selectedDays().size())))
+        tryStep([&] { app->activeSheet()->putChart(*chart); });
     const bool saved = saveExport(*app, setting, setting.folder.reportFile(ReportWorkbook));
     if (!problems.isEmpty())
         setting.prompts.message(unreadDayFilesMessage(problems));

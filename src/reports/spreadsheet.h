@@ -9,10 +9,12 @@
 #include "core/program_folder.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 namespace morrowby {
 
@@ -29,6 +31,8 @@ private:
 // What a cell holds: nothing, a text or a number. Writing the empty text
 // empties the cell, so reading it back gives nothing.
 using CellValue = std::variant<std::monostate, QString, double>;
+// The values of a block of cells, row by row.
+using CellRows = std::vector<std::vector<CellValue>>;
 
 // A cell or a block of cells ("B1", "A1:C50").
 class Range {
@@ -41,12 +45,31 @@ public:
     void setValue(const char* utf8) { setValue(CellValue{QString::fromUtf8(utf8)}); }
     void setValue(double number) { setValue(CellValue{number}); }
     void setValue(int number) { setValue(CellValue{double(number)}); }
+    // Every cell of the range its own value, in one call: one list per row
+    // of the range, each as long as the range is wide. Values are taken as
+    // setValue takes them.
+    virtual void setValues(const CellRows& rows) = 0;
     // The content of the range's first cell.
     virtual CellValue value() const = 0;
     // Indexes into the default 56-colour palette (1 black, 2 white, ...).
     virtual void setFontColorIndex(int index) = 0;
     virtual void setInteriorColorIndex(int index) = 0;
     virtual void setBold(bool bold) = 0;
+};
+
+// A chart that the office draws from a block of cells of one sheet.
+enum class ChartKind { Bars, Lines };
+struct ChartSpec {
+    ChartKind kind = ChartKind::Bars;
+    // The block drawn ("B2:C12"): its first row names the series, its first
+    // column the categories.
+    QString data;
+    // Each row a series (a line per question over the days across) instead
+    // of each column.
+    bool seriesInRows = false;
+    // The cells the chart covers ("E2:L13"), beside the table.
+    QString place;
+    QString title;
 };
 
 class Worksheet {
@@ -60,6 +83,12 @@ public:
     // Width of a column ("A", "B", ...) in characters of the standard font,
     // as a spreadsheet's column width is given.
     virtual void setColumnWidth(const QString& column, double characters) = 0;
+    // Draws a chart of a block of this sheet. Every chart of the sheet whose
+    // data share a cell with the new block is removed first, so a table
+    // written again keeps one chart.
+    virtual void putChart(const ChartSpec& chart) = 0;
+    // The data block of each chart of the sheet ("B2:C12"), in the sheet's order.
+    virtual QStringList chartRanges() = 0;
 };
 
 // One running office. Workbooks are numbered from 1 in the order they were

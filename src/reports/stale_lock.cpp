@@ -1,38 +1,179 @@
 #include "stale_lock.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+
 namespace morrowby {
+
+namespace {
+
+struct LockFile {
+    LockHolder holder;
+    QString profile; // the profile folder of the office that wrote it
+};
+
+std::optional<LockFile> readLock(const fs::path& lock)
+{
+    QFile file(toQString(lock));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "<office user>,<system user>,<host>,<date time>,<profile URL>;"
+    const QString content = QString::fromUtf8(file.read(4096)).trimmed();
+    const QStringList fields = content.split(u',');
+    LockFile l;
+    if (fields.size() >= 5) {
+        l.holder.user = fields[0].trimmed().isEmpty() ? fields[1].trimmed() : fields[0].trimmed();
+        l.holder.host = fields[2].trimmed();
+        l.holder.since = fields[3].trimmed();
+        QString url = fields.last().trimmed();
+        if (url.endsWith(u';'))
+            url.chop(1);
+        l.profile = QUrl(url).toLocalFile();
+    }
+    return l;
+}
+
+// The start time of a process (clock ticks after boot), empty when it does
+// not run: with the process id it names one process for good.
+QString startTimeOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+// "<pid>-<start time>-..." after the prefix: whether that Morrowby is gone;
+// nothing for a profile name that does not say.
+std::optional<bool> ownerGone(const QString& profileName)
+{
+    const QStringList parts = profileName.mid(PrivateProfilePrefix.size()).split(u'-');
+    bool isNumber = false;
+    const qint64 pid = parts.value(0).toLongLong(&isNumber);
+    if (parts.size() < 3 || !isNumber || pid <= 0 || parts[1].isEmpty())
+        return std::nullopt;
+    return startTimeOf(pid) != parts[1];
+}
+
+#ifdef Q_OS_UNIX
+// The processes started with the profile (the office and its launcher).
+QList<pid_t> officesOf(const QString& profile)
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = pid_t(entry.toInt(&isNumber));
+        if (!isNumber)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& arg : cmdline.readAll().split('\0')) {
+            static const QByteArray option("-env:UserInstallation=");
+            if (arg.startsWith(option) && QUrl(QString::fromUtf8(arg.mid(option.size()))).toLocalFile() == profile) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void endOffices(const QList<pid_t>& pids)
+{
+    for (pid_t pid : pids) {
+        const pid_t group = ::getpgid(pid);
+        if (group > 1 && group == pid && group != ::getpgrp())
+            ::kill(-group, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (pid_t pid : pids)
+        while (::kill(pid, 0) == 0 && startTimeOf(pid).size() && waited.elapsed() < 5000) {
+            // A killed process stays a zombie until its parent (here: none
+            // but init) collects it; its state says so.
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+                break;
+            QThread::msleep(20);
+        }
+}
+#endif
+
+} // namespace
+
+QString ownProfilePrefix()
+{
+    static const QString prefix = PrivateProfilePrefix
+                                  + QStringLiteral("%1-%2-")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(startTimeOf(QCoreApplication::applicationPid()));
+    return prefix;
+}
 
 fs::path lockFileOf(const fs::path& workbook)
 {
     return workbook.parent_path() / toPath(QStringLiteral(".~lock.") + toQString(workbook.filename()) + u'#');
 }
 
-bool removeStaleLock(const fs::path& workbook)
+std::optional<LockHolder> workbookLockHolder(const fs::path& workbook)
 {
     const fs::path lock = lockFileOf(workbook);
-    QFile file(toQString(lock));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // ",<user>,<host>,<date time>,<profile URL>;" — the profile of the office
-    // that holds the document.
-    const QString content = QString::fromUtf8(file.read(4096)).trimmed();
-    file.close();
-    const QStringList fields = content.split(u',');
-    if (fields.size() < 5)
-        return false;
-    QString url = fields.last().trimmed();
-    if (url.endsWith(u';'))
-        url.chop(1);
-    const QString profile = QUrl(url).toLocalFile();
-    const QFileInfo info(profile);
-    if (profile.isEmpty() || !info.fileName().startsWith(PrivateProfilePrefix) || info.exists())
-        return false;
     std::error_code ec;
-    return fs::remove(lock, ec);
+    if (!fs::exists(fs::symlink_status(lock, ec)))
+        return std::nullopt;
+    const auto content = readLock(lock);
+    if (!content)
+        return LockHolder{};
+    const QFileInfo profile(content->profile);
+    if (!content->profile.isEmpty() && profile.fileName().startsWith(PrivateProfilePrefix)) {
+        bool free = !profile.exists();
+#ifdef Q_OS_UNIX
+        if (!free && ownerGone(profile.fileName()).value_or(false)) {
+            endOffices(officesOf(content->profile));
+            free = true;
+            // Only a profile in the temporary folder is one that a Morrowby
+            // made; a lock may name any folder.
+            if (profile.absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath())
+                QDir(content->profile).removeRecursively();
+        }
+#endif
+        if (free && fs::remove(lock, ec))
+            return std::nullopt;
+    }
+    return content->holder;
+}
+
+QString lockHolderText(const LockHolder& h)
+{
+    QStringList parts;
+    if (!h.user.isEmpty())
+        parts << QStringLiteral("使用者 %1").arg(h.user);
+    if (!h.host.isEmpty())
+        parts << QStringLiteral("電腦 %1").arg(h.host);
+    if (!h.since.isEmpty())
+        parts << QStringLiteral("自 %1 起").arg(h.since);
+    return parts.isEmpty() ? QStringLiteral("不明的程式") : parts.join(QStringLiteral("，"));
+}
+
+bool removeStaleLock(const fs::path& workbook)
+{
+    std::error_code ec;
+    const bool locked = fs::exists(fs::symlink_status(lockFileOf(workbook), ec));
+    return locked && !workbookLockHolder(workbook);
 }
 
 } // namespace morrowby

@@ -5,6 +5,7 @@
 #include "reports/memory_spreadsheet.h"
 #include "support/program_folder_fixture.h"
 #include "support/test_data.h"
+#include "chart_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,23 @@ TEST_F(DailyLog, TakesTheCaseThatTheLogCalls)
         EXPECT_EQ(saved().sheetNames(), c.after);
         EXPECT_EQ(saved().activeSheet, 1);
         EXPECT_EQ(todays(saved()).text("C3"), "3");
+        test::expectOneChartBesideTheTable(office, todays(saved()), ChartKind::Bars, "B2:C5");
         EXPECT_EQ(prompts.messages().back(), DoneMessage);
         EXPECT_EQ(office.running, 0);
     }
+}
+
+TEST_F(DailyLog, TodaysSheetWrittenAgainKeepsOneChart)
+{
+    putLog(days(3));
+    run();
+    table = tableOf({1.0, 2.0, 3.0, 4.0});
+    run();
+    const MemoryWorkbook wb = saved();
+    test::expectOneChartBesideTheTable(office, todays(wb), ChartKind::Bars, "B2:C6");
+    EXPECT_EQ(todays(wb).charts.front().title, "Morrowby(10-15-1999)");
+    for (const auto& s : wb.sheets)
+        EXPECT_TRUE(s.name == Today || s.charts.empty()) << s.name.toStdString();
 }
 
 TEST_F(DailyLog, TheSheetCountIsReadAgainForEachTest)

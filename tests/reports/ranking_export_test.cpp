@@ -1,5 +1,6 @@
 #include "export_fixture.h"
 #include "reports/ranking_export.h"
+#include "chart_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,30 @@ TEST(RankingExport, AnOfficeThatCannotStartIsToldAndNothingIsWritten)
     EXPECT_TRUE(m[2].contains(toQString(t.dir.folder().score() / toPath("月底.xls")))) << m[2].toStdString();
     EXPECT_FALSE(m[0].contains("備份"));
     EXPECT_EQ(readBytes(t.dir.report(RankingWorkbook)), before);
+}
+
+TEST(RankingExport, EveryEntryDrawsOneBarChartOfTheTableBesideIt)
+{
+    struct Entry {
+        const char* what;
+        void (*run)(RankingView&, const ExportSetting&);
+        int sheet; // the sheet written, from 0
+    };
+    for (const Entry& e : {Entry{"new sheet", rankingNewSheet, 1}, Entry{"old sheet", rankingOldSheet, 1},
+                           Entry{"new book", rankingNewBook, 0}}) {
+        SCOPED_TRACE(e.what);
+        RankingExport t;
+        e.run(t.view, t.setting);
+        const MemoryWorkbook wb = t.report(RankingWorkbook);
+        ASSERT_GT(int(wb.sheets.size()), e.sheet);
+        expectOneChartBesideTheTable(t.office, wb.sheets[std::size_t(e.sheet)], ChartKind::Bars, "B2:C12");
+        EXPECT_EQ(wb.sheets[std::size_t(e.sheet)].charts.front().title, "Morrowby累積排行");
+    }
+    // The old sheet written again keeps one chart.
+    RankingExport t;
+    rankingOldSheet(t.view, t.setting);
+    rankingOldSheet(t.view, t.setting);
+    EXPECT_EQ(t.report(RankingWorkbook).sheets[1].charts.size(), 1u);
 }
 
 TEST(CountCell, PlainDecimalNumbersAreNumbersTheRestStaysText)

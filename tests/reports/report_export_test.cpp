@@ -1,5 +1,6 @@
 #include "export_fixture.h"
 #include "reports/report_export.h"
+#include "chart_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,36 @@ TEST(ReportExportNewBook, ArchivesTheReportAndStartsFromTheTemplate)
     EXPECT_EQ(t.prompts.asked.back().proposed, "008");
     EXPECT_EQ(t.office.started, 1); // the empty answer started nothing
     EXPECT_EQ(xlsFilesIn(t.dir.folder().score1()), 8);
+}
+
+TEST(ReportExport, EveryEntryDrawsOneLineChartOfTheReportBesideIt)
+{
+    struct Entry {
+        const char* what;
+        void (*run)(ReportView&, const ExportSetting&, int);
+        int sheet; // the sheet written, from 0
+    };
+    for (const Entry& e : {Entry{"new sheet", reportNewSheet, 1}, Entry{"old sheet", reportOldSheet, 1},
+                           Entry{"new book", reportNewBook, 0}}) {
+        SCOPED_TRACE(e.what);
+        ReportExport t;
+        e.run(t.view, t.setting, 12);
+        const MemoryWorkbook wb = t.report(ReportWorkbook);
+        ASSERT_GT(int(wb.sheets.size()), e.sheet);
+        // Dates across row 2, question texts down column A: a line per question.
+        expectOneChartBesideTheTable(t.office, wb.sheets[std::size_t(e.sheet)], ChartKind::Lines, "A2:D14", true);
+    }
+    ReportExport t;
+    reportOldSheet(t.view, t.setting, 12);
+    t.view.days = ThreeDays.mid(0, 2);
+    reportOldSheet(t.view, t.setting, 12);
+    const MemoryWorkbook wb = t.report(ReportWorkbook);
+    ASSERT_EQ(wb.sheets[1].charts.size(), 1u);
+    EXPECT_EQ(wb.sheets[1].charts.front().data, "A2:C14");
+    // Without a day there is nothing to draw.
+    t.view.days.clear();
+    reportNewSheet(t.view, t.setting, 12);
+    EXPECT_TRUE(t.report(ReportWorkbook).sheets[1].charts.empty());
 }
 
 TEST(ReportExportNewBook, ABadNameOrAFailedCopyStopsBeforeTheOffice)

@@ -1,0 +1,22 @@
+#pragma once
+// The charts that the exports draw beside the tables they write: bars of a
+// ranking or a day's counts, lines of the per-day report. Each stands to the
+// right of its table, over no cell that an export writes.
+#include "reports/spreadsheet.h"
+
+#include <optional>
+
+namespace morrowby {
+
+// The ranking sheet: texts and counts of the ten ranks (B2:C12).
+ChartSpec rankingChart();
+
+// A day sheet of the daily log: texts and counts of its questions; nothing
+// without a question.
+std::optional<ChartSpec> daySheetChart(int questions, const QString& today);
+
+// The per-day report: one line per question over the days across; nothing
+// without a question or a day.
+std::optional<ChartSpec> reportChart(int questions, int days);
+
+} // namespace morrowby
