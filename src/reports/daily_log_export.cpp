@@ -18,12 +18,14 @@ public:
 
     DailyLogOutcome run()
     {
+        const fs::path log = setting_.folder.reportFile(DailyLogFileName);
+        if (!mayWrite(setting_, log))
+            return outcome_;
         app_ = startOffice(setting_);
         if (!app_)
             return outcome_;
         tryStep([&] { app_->setVisible(true); });
 
-        const fs::path log = setting_.folder.reportFile(DailyLogFileName);
         try {
             app_->openWorkbook(log);
         } catch (const SpreadsheetError& e) {
@@ -139,27 +141,27 @@ private:
     void writeDaySheet()
     {
         putCell(*app_, QStringLiteral("B1"), QStringLiteral("Morrowby(") + today_ + QLatin1Char(')'));
-        putCell(*app_, QStringLiteral("A2"), QStringLiteral("題號"));
-        putCell(*app_, QStringLiteral("B2"), QStringLiteral("問題形容"));
-        putCell(*app_, QStringLiteral("C2"), QStringLiteral("次數"));
+        putRows(*app_, 2, 1, {{QStringLiteral("題號"), QStringLiteral("問題形容"), QStringLiteral("次數")}});
         double total = 0;
         const int n = std::clamp(table_.QuesCount, 0, TableCapacity);
-        for (int r = 3; r <= n + 2; ++r) {
-            const auto p = std::size_t(r - 3);
-            const QString row = QString::number(r);
-            putCell(*app_, QStringLiteral("A") + row, table_.QuesNum[p]);
-            putCell(*app_, QStringLiteral("B") + row, table_.QuesText[p]);
+        CellRows rows;
+        for (int p = 0; p < n; ++p) {
             // An empty count is written as 0, the value it stands for.
-            const double count = table_.QuesCnt[p].value_or(0.0);
-            putCell(*app_, QStringLiteral("C") + row, count);
+            const double count = table_.QuesCnt[std::size_t(p)].value_or(0.0);
+            rows.push_back({table_.QuesNum[std::size_t(p)], table_.QuesText[std::size_t(p)], count});
             total += count;
         }
+        putRows(*app_, 3, 1, rows);
         const QString t = QString::number(n + 4);
         putCell(*app_, QStringLiteral("A") + t, QStringLiteral("總計"));
         putCell(*app_, QStringLiteral("C") + t, total);
 
+        // The sheet is looked up once for all the formats.
+        std::unique_ptr<Worksheet> sheet;
+        tryStep([&] { sheet = app_->worksheet(today_); });
         auto format = [&](const QString& address, auto&& apply) {
-            tryStep([&] { apply(*app_->worksheet(today_)->range(address)); });
+            if (sheet)
+                tryStep([&] { apply(*sheet->range(address)); });
         };
         auto font = [](int i) { return [i](Range& r) { r.setFontColorIndex(i); }; };
         auto fill = [](int i) { return [i](Range& r) { r.setInteriorColorIndex(i); }; };

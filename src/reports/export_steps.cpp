@@ -1,14 +1,100 @@
 #include "export_steps.h"
 
 #include "reports/archive_name.h"
+#include "reports/cell_address.h"
 #include "reports/serial_number.h"
+#include "reports/stale_lock.h"
 #include "core/atomic_file.h"
+
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace morrowby {
 
 void putCell(Application& app, const QString& address, const CellValue& value)
 {
     tryStep([&] { app.range(address)->setValue(value); });
+}
+
+void putRows(Application& app, int firstRow, int firstColumn, const CellRows& rows)
+{
+    if (rows.empty() || rows.front().empty())
+        return;
+    const int lastRow = firstRow + int(rows.size()) - 1;
+    const int lastColumn = firstColumn + int(rows.front().size()) - 1;
+    const QString block = columnName(firstColumn) + QString::number(firstRow) + u':' + columnName(lastColumn)
+                          + QString::number(lastRow);
+    if (tryStep([&] { app.range(block)->setValues(rows); }))
+        return;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            putCell(app, columnName(firstColumn + int(c)) + QString::number(firstRow + int(r)), rows[r][c]);
+}
+
+namespace {
+
+// The file and its folder can be written by this program. A file whose
+// write permissions are all off was made read-only on purpose, also for an
+// administrator, whom the system would let write it.
+bool writable(const fs::path& workbook)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    const fs::path folder = workbook.parent_path().empty() ? fs::path(".") : workbook.parent_path();
+    return ::stat(workbook.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(workbook.c_str(), W_OK) == 0
+           && ::access(folder.c_str(), W_OK | X_OK) == 0;
+#else
+    const QFileInfo info(toQString(workbook));
+    return info.isWritable() && QFileInfo(toQString(workbook.parent_path())).isWritable();
+#endif
+}
+
+} // namespace
+
+std::optional<QString> workbookRefusal(const fs::path& workbook)
+{
+    std::error_code ec;
+    if (!fs::exists(workbook, ec))
+        return std::nullopt;
+    const QString name = toQString(workbook);
+    if (!writable(workbook))
+        return QStringLiteral("活頁簿 %1 是唯讀的（或它所在的資料夾不能寫入），這次沒有寫入任何資料。\n"
+                              "請取消這個檔案的唯讀屬性，或確認 Report 資料夾可以寫入，再試一次。")
+            .arg(name);
+    if (const auto holder = workbookLockHolder(workbook))
+        return QStringLiteral("活頁簿 %1 正被另一個 LibreOffice 開啟中（%2），這次沒有寫入任何資料。\n"
+                              "請先在那個 LibreOffice 中關閉這個檔案，再試一次。若已沒有 LibreOffice 開著它，請刪除同一資料夾中的 %3。")
+            .arg(name, lockHolderText(*holder), toQString(lockFileOf(workbook).filename()));
+    return std::nullopt;
+}
+
+bool mayWrite(const ExportSetting& setting, const fs::path& workbook)
+{
+    const auto refusal = workbookRefusal(workbook);
+    if (refusal)
+        setting.prompts.message(*refusal);
+    return !refusal;
+}
+
+bool workbookPresent(const ExportSetting& setting, const fs::path& workbook)
+{
+    std::error_code ec;
+    if (fs::exists(workbook, ec))
+        return true;
+    setting.prompts.message(QStringLiteral("找不到活頁簿 %1，這次沒有寫入任何資料。\n"
+                                           "請改用「(&Q)匯出報表.新增至新的活頁簿」，它會建立一個新的活頁簿。")
+                                .arg(toQString(workbook)));
+    return false;
+}
+
+QString nothingToArchiveNote(const fs::path& workbook, const QString& templateName)
+{
+    return QStringLiteral("找不到活頁簿 %1，所以不需要備份；新的活頁簿由 %2 建立。")
+        .arg(toQString(workbook), templateName);
 }
 
 bool saveExport(Application& app, const ExportSetting& setting, const fs::path& path, const QString& lost)

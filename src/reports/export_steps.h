@@ -38,6 +38,26 @@ bool tryStep(Step&& step)
 // One cell or block of the active sheet takes a value, as one step.
 void putCell(Application& app, const QString& address, const CellValue& value);
 
+// A block of the active sheet, its top left cell at row `firstRow` and
+// column `firstColumn` (from 1), row by row in one office call; when the
+// office refuses the block, each cell is tried as a step of its own.
+void putRows(Application& app, int firstRow, int firstColumn, const CellRows& rows);
+
+// Why an export must not write `workbook`, before its office starts: the
+// file or its folder cannot be written, or another office holds it (a lock
+// that no office holds any more is cleared). Nothing when it may, also when
+// the workbook does not exist.
+std::optional<QString> workbookRefusal(const fs::path& workbook);
+// Tells the refusal to the operator; true when the export may go on.
+bool mayWrite(const ExportSetting& setting, const fs::path& workbook);
+
+// The workbook that "使用新的工作表" or "使用舊的工作表" would write is
+// missing: told to the operator with the way to make a new one. True when
+// it is there.
+bool workbookPresent(const ExportSetting& setting, const fs::path& workbook);
+// What "新增至新的活頁簿" says when there was no workbook to archive.
+QString nothingToArchiveNote(const fs::path& workbook, const QString& templateName);
+
 // Saves workbook 1 under `path` as one step. A save that fails is told to
 // the operator (the workbook on disk stays as it was; `lost` names what did
 // not reach it) and gives false, so that "處理完畢" is never shown for a

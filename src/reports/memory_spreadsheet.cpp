@@ -158,6 +158,19 @@ public:
             described << cells.join(u',');
             fits = fits && int(row.size()) == block_.lastColumn - block_.firstColumn + 1;
         }
+        // A block fails where one of its cells would fail on its own.
+        bool cellFails = false;
+        if (const auto sheet = sheet_.lock())
+            for (int r = block_.firstRow; r <= block_.lastRow && fits; ++r)
+                for (int c = block_.firstColumn; c <= block_.lastColumn; ++c)
+                    cellFails = office_.wouldFail({QStringLiteral("Range.Value"),
+                                                   describe(rows[std::size_t(r - block_.firstRow)][std::size_t(c - block_.firstColumn)]),
+                                                   columnName(c) + QString::number(r), sheet->name})
+                                || cellFails;
+        if (cellFails) {
+            office_.record({QStringLiteral("Range.Value"), u'{' + described.join(u';') + u'}', address_,
+                            sheet_.lock()->name, true});
+        }
         auto s = live(QStringLiteral("Range.Value"), u'{' + described.join(u';') + u'}');
         if (!fits)
             throw SpreadsheetError(QStringLiteral("寫入 %1 的資料大小不符").arg(address_));
@@ -532,9 +545,14 @@ std::vector<SpreadsheetCall> MemoryOffice::callsOf(const QString& op) const
     return out;
 }
 
+bool MemoryOffice::wouldFail(const SpreadsheetCall& call) const
+{
+    return failing.count(call.op) > 0 || (failWhen && failWhen(call));
+}
+
 void MemoryOffice::record(SpreadsheetCall call)
 {
-    call.failed = failing.count(call.op) > 0 || (failWhen && failWhen(call));
+    call.failed = call.failed || wouldFail(call);
     calls.push_back(call);
     if (call.failed)
         throw SpreadsheetError(QStringLiteral("模擬的失敗：") + call.op);

@@ -79,7 +79,11 @@ public:
 
     // The recorded calls of one operation.
     std::vector<SpreadsheetCall> callsOf(const QString& op) const;
-    // Throws SpreadsheetError after recording, when the call is to fail.
+    // Whether a call would fail (a block write fails when one of its cells
+    // would, as "Range.Value" at the cell's address).
+    bool wouldFail(const SpreadsheetCall& call) const;
+    // Throws SpreadsheetError after recording, when the call is to fail
+    // (also when it is recorded as failed).
     void record(SpreadsheetCall call);
 };
 

@@ -17,8 +17,10 @@ void format(Application& app, const QString& address, void (*apply)(Range&))
 // ranking on a new sheet (or on its active one) and is saved under its own
 // name. A new book has run the progress animation before the office starts.
 void exportRanking(RankingView& view, const ExportSetting& setting, const fs::path& source, bool newSheet,
-                   bool progress, const QString& alreadyDone = {})
+                   bool progress, const QString& alreadyDone = {}, const QString& doneNote = {})
 {
+    if (!mayWrite(setting, setting.folder.reportFile(RankingWorkbook)))
+        return;
     auto app = startOffice(setting, alreadyDone);
     if (!app)
         return;
@@ -31,7 +33,7 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     writeRankingSheet(*app, view);
     tryStep([&] { app->activeSheet()->putChart(rankingChart()); });
     if (saveExport(*app, setting, setting.folder.reportFile(RankingWorkbook)))
-        setting.prompts.message(DoneMessage);
+        setting.prompts.message(doneNote.isEmpty() ? DoneMessage : doneNote + u'\n' + DoneMessage);
     tryStep([&] { app->quit(); });
 }
 
@@ -49,15 +51,11 @@ CellValue countCell(const QString& countText)
 void writeRankingSheet(Application& app, const RankingView& view)
 {
     putCell(app, QStringLiteral("B1"), QStringLiteral("Morrowby累積排行"));
-    putCell(app, QStringLiteral("A2"), QStringLiteral("名次"));
-    putCell(app, QStringLiteral("B2"), QStringLiteral("問題形容"));
-    putCell(app, QStringLiteral("C2"), QStringLiteral("次數"));
-    for (int r = 3; r <= 12; ++r) {
-        const int k = r - 3;
-        putCell(app, QStringLiteral("A%1").arg(r), view.rankCaption(k));
-        putCell(app, QStringLiteral("B%1").arg(r), view.questionText(k));
-        putCell(app, QStringLiteral("C%1").arg(r), countCell(view.countText(k)));
-    }
+    putRows(app, 2, 1, {{QStringLiteral("名次"), QStringLiteral("問題形容"), QStringLiteral("次數")}});
+    CellRows rows;
+    for (int k = 0; k < 10; ++k)
+        rows.push_back({view.rankCaption(k), view.questionText(k), countCell(view.countText(k))});
+    putRows(app, 3, 1, rows);
     SetExcel(app, view.selectedDays());
 }
 
@@ -77,19 +75,32 @@ void SetExcel(Application& app, const QStringList& days)
 
 void rankingNewSheet(RankingView& view, const ExportSetting& setting)
 {
+    if (!workbookPresent(setting, setting.folder.reportFile(RankingWorkbook)))
+        return;
     exportRanking(view, setting, setting.folder.reportFile(RankingWorkbook), true, true);
 }
 
 void rankingOldSheet(RankingView& view, const ExportSetting& setting)
 {
+    if (!workbookPresent(setting, setting.folder.reportFile(RankingWorkbook)))
+        return;
     exportRanking(view, setting, setting.folder.reportFile(RankingWorkbook), false, true);
 }
 
 void rankingNewBook(RankingView& view, const ExportSetting& setting)
 {
     view.Progress();
-    const auto copy = archiveWorkbook(setting, setting.folder.reportFile(RankingWorkbook), setting.folder.score(),
-                                      view.archiveCount());
+    const fs::path workbook = setting.folder.reportFile(RankingWorkbook);
+    std::error_code ec;
+    if (!fs::exists(workbook, ec)) {
+        // Nothing to lose: the new book is begun at once.
+        exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, {},
+                      nothingToArchiveNote(workbook, RankingStarter));
+        return;
+    }
+    if (!mayWrite(setting, workbook))
+        return;
+    const auto copy = archiveWorkbook(setting, workbook, setting.folder.score(), view.archiveCount());
     if (!copy)
         return;
     view.refreshArchive();

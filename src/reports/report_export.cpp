@@ -12,8 +12,6 @@ namespace {
 
 enum class Sheet { Added, Emptied, AsOpened };
 
-QString cell(int day, int row) { return QChar(u'A' + day) + QString::number(row); }
-
 // A listed name is a file of the report folder, by the rule the ranking
 // reads it with; a refused name is told like a file that cannot be opened.
 DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, int questions)
@@ -25,8 +23,10 @@ DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, i
 }
 
 void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet,
-                  const QString& alreadyDone = {})
+                  const QString& alreadyDone = {}, const QString& doneNote = {})
 {
+    if (!mayWrite(setting, setting.folder.reportFile(ReportWorkbook)))
+        return;
     auto app = startOffice(setting, alreadyDone);
     if (!app)
         return;
@@ -49,7 +49,7 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
     if (!problems.isEmpty())
         setting.prompts.message(unreadDayFilesMessage(problems));
     if (saved)
-        setting.prompts.message(DoneMessage);
+        setting.prompts.message(doneNote.isEmpty() ? DoneMessage : doneNote + u'\n' + DoneMessage);
     tryStep([&] { app->quit(); });
 }
 
@@ -59,30 +59,53 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
 {
     const int n = std::clamp(questions, 0, int(TableCapacity));
     const auto& texts = view.FmtText();
+    CellRows textRows;
     for (int q = 0; q < n; ++q)
-        putCell(app, QStringLiteral("A%1").arg(q + 3), texts[std::size_t(q)]);
+        textRows.push_back({texts[std::size_t(q)]});
+    putRows(app, 3, 1, textRows);
     putCell(app, QStringLiteral("A%1").arg(n + 4), QStringLiteral("總計"));
 
     const QStringList days = view.selectedDays().mid(0, ReportMaxDays);
-    for (int d = 1; d <= days.size(); ++d)
-        putCell(app, cell(d, 2), days[d - 1].left(10));
+    CellRows dateRow(1);
+    for (const QString& day : days)
+        dateRow[0].push_back(day.left(10));
+    putRows(app, 2, 2, dateRow);
 
+    // Each day's counts as a column; a day that could not be read whole
+    // leaves the cells it lacks as they were.
     QStringList problems;
-    for (int d = 1; d <= days.size(); ++d) {
-        const DayFileContent day = readListedDay(folder, days[d - 1], n);
+    std::vector<CellRows> columns;
+    CellRows totals(1);
+    bool allWhole = true;
+    for (const QString& name : days) {
+        const DayFileContent day = readListedDay(folder, name, n);
         long long total = 0;
         const int read = std::min(n, int(day.records.size()));
+        CellRows column;
         for (int q = 0; q < read; ++q) {
             const long long count = wholeCount(day.records[std::size_t(q)].count);
-            putCell(app, cell(d, q + 3), double(count));
+            column.push_back({double(count)});
             total += count;
         }
-        putCell(app, cell(d, n + 4), double(total));
-        if (read < n)
-            problems << QStringLiteral("%1：%2").arg(days[d - 1],
-                                                     day.problem ? day.problem->message
-                                                                 : QStringLiteral("只有 %1 筆資料").arg(read));
+        columns.push_back(std::move(column));
+        totals[0].push_back(double(total));
+        if (read < n) {
+            allWhole = false;
+            problems << QStringLiteral("%1：%2").arg(name, day.problem ? day.problem->message
+                                                                     : QStringLiteral("只有 %1 筆資料").arg(read));
+        }
     }
+    if (allWhole && n > 0 && !days.isEmpty()) {
+        CellRows body(static_cast<std::size_t>(n));
+        for (const auto& column : columns)
+            for (int q = 0; q < n; ++q)
+                body[std::size_t(q)].push_back(column[std::size_t(q)][0]);
+        putRows(app, 3, 2, body);
+    } else {
+        for (std::size_t d = 0; d < columns.size(); ++d)
+            putRows(app, 3, int(d) + 2, columns[d]);
+    }
+    putRows(app, n + 4, 2, totals);
 
     putCell(app, QStringLiteral("A1"), QStringLiteral("Morrowby"));
     return problems;
@@ -98,18 +121,31 @@ QString unreadDayFilesMessage(const QStringList& problems)
 
 void reportNewSheet(ReportView& view, const ExportSetting& setting, int questions)
 {
+    if (!workbookPresent(setting, setting.folder.reportFile(ReportWorkbook)))
+        return;
     exportReport(view, setting, questions, setting.folder.reportFile(ReportWorkbook), Sheet::Added);
 }
 
 void reportOldSheet(ReportView& view, const ExportSetting& setting, int questions)
 {
+    if (!workbookPresent(setting, setting.folder.reportFile(ReportWorkbook)))
+        return;
     exportReport(view, setting, questions, setting.folder.reportFile(ReportWorkbook), Sheet::Emptied);
 }
 
 void reportNewBook(ReportView& view, const ExportSetting& setting, int questions)
 {
-    const auto copy = archiveWorkbook(setting, setting.folder.reportFile(ReportWorkbook), setting.folder.score1(),
-                                      view.archiveCount());
+    const fs::path workbook = setting.folder.reportFile(ReportWorkbook);
+    std::error_code ec;
+    if (!fs::exists(workbook, ec)) {
+        // Nothing to lose: the new book is begun at once.
+        exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened, {},
+                     nothingToArchiveNote(workbook, ReportTemplate));
+        return;
+    }
+    if (!mayWrite(setting, workbook))
+        return;
+    const auto copy = archiveWorkbook(setting, workbook, setting.folder.score1(), view.archiveCount());
     if (!copy)
         return;
     view.refreshArchive();

@@ -111,11 +111,8 @@ TEST(RankingExport, NoListedDayEmptiesTheDateListAndFormatsInOrder)
     EXPECT_EQ(formats, QStringList({"B1 Range.Font.ColorIndex 2", "B1 Range.Interior.ColorIndex 23",
                                     "B1 Range.Font.Bold true", "A2:C2 Range.Font.Bold true",
                                     "A2:C2 Range.Font.ColorIndex 1", "A2:C2 Range.Interior.ColorIndex 24"}));
-    // the cells go row by row, A14 last
-    const QStringList w = t.written();
-    ASSERT_GE(w.size(), 7);
-    EXPECT_EQ(w.mid(0, 7), QStringList({"B1", "A2", "B2", "C2", "A3", "B3", "C3"}));
-    EXPECT_EQ(w.last(), "A14");
+    // the title, then the headings and the ten rows each in one call, A14 last
+    EXPECT_EQ(t.written(), QStringList({"B1", "A2:C2", "A3:C12", "A14"}));
 }
 
 TEST(RankingExportNewBook, ArchivesTheWorkbookAndStartsANewOneFromTheStarter)
@@ -191,19 +188,29 @@ TEST(RankingExportNewBook, AFailedCopyNamesTheFileAndStopsBeforeTheOffice)
         EXPECT_EQ(t.office.started, 0);
         EXPECT_EQ(readBytes(t.dir.report(RankingWorkbook)), before);
     }
-    {   // no workbook to archive; an archived copy of that name stays as it was
-        RankingExport t;
-        t.office.putWorkbook(t.dir.folder().score() / "000.xls", MemoryWorkbook::withSheets(1, "舊"));
-        const QByteArray archived = readBytes(t.dir.folder().score() / "000.xls");
-        fs::remove(t.dir.report(RankingWorkbook));
-        t.prompts.inputs = {"000"};
-        rankingNewBook(t.view, t.setting);
-        ASSERT_EQ(t.prompts.messages().size(), 1);
-        EXPECT_TRUE(t.prompts.messages()[0].contains(toQString(t.dir.report(RankingWorkbook))));
-        EXPECT_EQ(readBytes(t.dir.folder().score() / "000.xls"), archived);
-        EXPECT_EQ(t.office.started, 0);
-        EXPECT_FALSE(fs::exists(t.dir.report(RankingWorkbook)));
-    }
+}
+
+// Without a workbook there is nothing to archive: the new book is begun
+// from the starter at once, no name is asked for, and an archived copy of
+// the proposed name stays as it was.
+TEST(RankingExportNewBook, NoWorkbookToArchiveBeginsTheNewOneFromTheStarter)
+{
+    RankingExport t;
+    t.office.putWorkbook(t.dir.folder().score() / "000.xls", MemoryWorkbook::withSheets(1, "舊"));
+    const QByteArray archived = readBytes(t.dir.folder().score() / "000.xls");
+    fs::remove(t.dir.report(RankingWorkbook));
+    rankingNewBook(t.view, t.setting);
+    for (const auto& a : t.prompts.asked)
+        EXPECT_NE(a.kind, "input") << "no archive name is asked for";
+    ASSERT_EQ(t.prompts.messages().size(), 1);
+    const QString message = t.prompts.messages()[0];
+    EXPECT_TRUE(message.contains(toQString(t.dir.report(RankingWorkbook))) && message.contains("不需要備份")
+                && message.contains(RankingStarter) && message.endsWith(DoneMessage))
+        << message.toStdString();
+    EXPECT_EQ(readBytes(t.dir.folder().score() / "000.xls"), archived);
+    const MemoryWorkbook wb = t.report(RankingWorkbook);
+    EXPECT_EQ(wb.sheets[0].text("B1"), "Morrowby累積排行");
+    EXPECT_EQ(t.office.running, 0);
 }
 
 TEST(RankingExport, AFailingStepIsSkippedAndTheRestRuns)
@@ -229,12 +236,18 @@ TEST(RankingExport, AFailingStepIsSkippedAndTheRestRuns)
 
 TEST(RankingExport, AMissingWorkbookOrAFailedSaveIsSaidSoNotReportedAsDone)
 {
-    RankingExport t;
-    fs::remove(t.dir.report(RankingWorkbook));
-    rankingNewSheet(t.view, t.setting);
-    ASSERT_EQ(t.prompts.messages().size(), 1);
-    EXPECT_TRUE(t.prompts.messages()[0].startsWith("無法儲存活頁簿")) << t.prompts.messages()[0].toStdString();
-    EXPECT_EQ(t.office.running, 0);
+    for (auto entry : {rankingNewSheet, rankingOldSheet}) {
+        // the message names the missing file and the entry that makes one
+        RankingExport t;
+        fs::remove(t.dir.report(RankingWorkbook));
+        entry(t.view, t.setting);
+        ASSERT_EQ(t.prompts.messages().size(), 1);
+        const QString message = t.prompts.messages()[0];
+        EXPECT_TRUE(message.contains(toQString(t.dir.report(RankingWorkbook))) && message.contains("新增至新的活頁簿"))
+            << message.toStdString();
+        EXPECT_EQ(t.office.started, 0);
+        EXPECT_FALSE(fs::exists(t.dir.report(RankingWorkbook)));
+    }
 
     RankingExport u;
     const QByteArray before = readBytes(u.dir.report(RankingWorkbook));

@@ -76,12 +76,9 @@ TEST(ReportExportNewSheet, LaysTheReportOutOnANewSheet)
     EXPECT_EQ(t.prompts.messages(), QStringList{DoneMessage});
     EXPECT_EQ(t.view.progressRuns, 1);
     EXPECT_EQ(t.office.running, 0);
-    // the body's order: questions, "總計", dates, each day's counts and total, title
-    const QStringList w = t.written();
-    EXPECT_EQ(w.mid(0, 17), QStringList({"A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A12", "A13",
-                                         "A14", "A16", "B2", "C2", "D2", "B3"}));
-    EXPECT_EQ(w.mid(28, 2), QStringList({"B16", "C3"}));
-    EXPECT_EQ(w.last(), "A1");
+    // the body in blocks: questions, "總計", dates, the counts of every day,
+    // the day totals, the title
+    EXPECT_EQ(t.written(), QStringList({"A3:A14", "A16", "B2:D2", "B3:D14", "B16:D16", "A1"}));
 }
 
 TEST(ReportExportNewSheet, DayColumnsAsListedUpToTwentyFive)
@@ -321,4 +318,70 @@ TEST(ReportExport, AnOfficeThatCannotStartIsToldAndNothingIsWritten)
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m[0].contains("找不到試算表程式"));
     EXPECT_EQ(readBytes(t.dir.report(ReportWorkbook)), before);
+}
+
+// A missing report workbook: the sheet entries name it and the entry that
+// makes a new one; the new book entry begins one from the template with
+// nothing to archive.
+TEST(ReportExport, AMissingWorkbookIsNamedOrBegunAnew)
+{
+    for (auto entry : {reportNewSheet, reportOldSheet}) {
+        ReportExport t;
+        fs::remove(t.dir.report(ReportWorkbook));
+        entry(t.view, t.setting, 12);
+        ASSERT_EQ(t.prompts.messages().size(), 1);
+        const QString message = t.prompts.messages()[0];
+        EXPECT_TRUE(message.contains(toQString(t.dir.report(ReportWorkbook))) && message.contains("新增至新的活頁簿"))
+            << message.toStdString();
+        EXPECT_EQ(t.office.started, 0);
+        EXPECT_FALSE(fs::exists(t.dir.report(ReportWorkbook)));
+    }
+    ReportExport t;
+    fs::remove(t.dir.report(ReportWorkbook));
+    reportNewBook(t.view, t.setting, 12);
+    for (const auto& a : t.prompts.asked)
+        EXPECT_NE(a.kind, "input") << "no archive name is asked for";
+    ASSERT_EQ(t.prompts.messages().size(), 1);
+    const QString message = t.prompts.messages()[0];
+    EXPECT_TRUE(message.contains("不需要備份") && message.contains(ReportTemplate) && message.endsWith(DoneMessage))
+        << message.toStdString();
+    EXPECT_EQ(xlsFilesIn(t.dir.folder().score1()), 0);
+    const MemoryWorkbook wb = t.report(ReportWorkbook);
+    EXPECT_EQ(wb.sheets[0].text("F1"), "範本");
+    t.expectTwelveQuestionsThreeDays(wb.sheets[0]);
+}
+
+// A workbook that is read-only, or that another office holds, is refused
+// before any office starts, by every export that would write it; nothing
+// is archived or written.
+TEST(ReportExport, AReadOnlyOrLockedWorkbookIsRefusedBeforeTheOffice)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReportExport&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"read-only", [](ReportExport& t) {
+             fs::permissions(t.dir.report(ReportWorkbook), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }, "唯讀"},
+        {"held by the user's office", [](ReportExport& t) {
+             t.dir.writeBytes(fs::path("Report") / ".~lock.格式一.xls#",
+                              ",Mei,ws-07,22.12.2026 07:40,file:///home/mei/.config/libreoffice/4;");
+         }, "Mei"},
+    };
+    for (const auto& c : cases)
+        for (auto entry : {reportNewSheet, reportOldSheet, reportNewBook}) {
+            ReportExport t;
+            c.make(t);
+            const QByteArray before = readBytes(t.dir.report(ReportWorkbook));
+            entry(t.view, t.setting, 12);
+            ASSERT_EQ(t.prompts.messages().size(), 1) << c.name;
+            const QString message = t.prompts.messages()[0];
+            EXPECT_TRUE(message.contains(toQString(t.dir.report(ReportWorkbook))) && message.contains(c.says))
+                << c.name << ": " << message.toStdString();
+            EXPECT_EQ(t.office.started, 0) << c.name;
+            EXPECT_EQ(readBytes(t.dir.report(ReportWorkbook)), before) << c.name;
+            EXPECT_EQ(xlsFilesIn(t.dir.folder().score1()), 0) << c.name;
+        }
 }
