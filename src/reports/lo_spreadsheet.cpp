@@ -682,12 +682,12 @@ public:
     void putChart(const ChartSpec& chart) override
     {
         session_->check();
-        guarded(QStringLiteral("在 %1 繪製圖表").arg(chart.data), [&] { putSheetChart(sheet_, chart); });
+        session_->call(QStringLiteral("在 %1 繪製圖表").arg(chart.data), [&] { putSheetChart(sheet_, chart); });
     }
     QStringList chartRanges() override
     {
         session_->check();
-        return guarded(QStringLiteral("讀取圖表"), [&] {
+        return session_->call(QStringLiteral("讀取圖表"), [&] {
             QStringList ranges;
             for (const auto& chart : sheetCharts(chartsOf(sheet_)))
                 ranges << blockAddress(chart.second);
