@@ -7,6 +7,7 @@
 #include "reports/lo_spreadsheet.h"
 #include "tally/frmMain.h"
 #include "ui/qt_prompts.h"
+#include "ui/qt_translations.h"
 #include "ui/ui_units.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
+    morrowby::installQtTranslations(app);
     morrowby::installFontSubstitution();
     QApplication::setFont(morrowby::mingFont(9));
     if (line.quitAfterFirstWindow)

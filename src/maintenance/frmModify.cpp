@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,8 +109,10 @@ void frmModify::buildRows(QWidget* surface)
         chk->setPalette(cp);
         chk->setGeometry(twRect(ChkLeft, top, ChkWidth, RowHeight));
 
+        // Numbers and texts come from the stored files: shown as written, never as markup.
         auto* num = new QLabel(surface);
         num->setObjectName(QStringLiteral("labNum_%1").arg(r));
+        num->setTextFormat(Qt::PlainText);
         num->setFrameShape(QFrame::Box);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         num->setFont(mingFont(11.25, true));
@@ -118,6 +121,7 @@ void frmModify::buildRows(QWidget* surface)
 
         auto* ques = new QLabel(surface);
         ques->setObjectName(QStringLiteral("labQues_%1").arg(r));
+        ques->setTextFormat(Qt::PlainText);
         ques->setFrameShape(QFrame::Box);
         ques->setFont(mingFont(11.25));
         setTextColour(ques, rowTextColour(r));
@@ -169,6 +173,17 @@ void frmModify::buildButtons(QWidget* surface)
     connect(Command(5), &QToolButton::clicked, this, &frmModify::rewordChecked);
     connect(Command(6), &QToolButton::clicked, this, &frmModify::save);
     connect(Command(7), &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void frmModify::keyPressEvent(QKeyEvent* event)
+{
+    // The editor ends only through "返回主程式" or its close box: a stray Esc
+    // must not drop the edits that were not saved.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmModify::Setup()
@@ -295,7 +310,7 @@ void frmModify::rewordChecked()
         const int p = entryOfRow(ctx_.edit, labNum_[r]->text());
         if (p >= 0) {
             // A cancelled box gives the empty text, which then becomes the text.
-            const QString answer = ctx_.prompts.input(RewordPrompt, QString(), ctx_.edit.EditText[p]);
+            const QString answer = ctx_.prompts.input(RewordPrompt, ProgramTitle, ctx_.edit.EditText[p]);
             if (auto bad = checkQuestionText(answer))
                 ctx_.prompts.message(bad->message + QStringLiteral("\n第 %1 題沒有修改。").arg(p + 1));
             else

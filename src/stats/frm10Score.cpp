@@ -56,6 +56,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
         rank->setFont(mingFont(9));
         rank->setGeometry(twRect(RankLeft, top, RankWidth, RowHeight));
         auto* ques = borderedLabel(surface, QStringLiteral("labQues_%1").arg(k));
+        ques->setTextFormat(Qt::PlainText); // a question text, never markup
         ques->setFont(mingFont(9));
         ques->setGeometry(twRect(QuesLeft, top, QuesWidth, RowHeight));
         auto* cnt = new QLineEdit(surface);

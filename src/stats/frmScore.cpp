@@ -55,6 +55,7 @@ frmScore::frmScore(AppContext& context, QWidget* parent)
         rank->setGeometry(twRect(RankLeft, top, RankWidth, RowHeight));
         auto* ques = new QLabel(frame1_);
         ques->setObjectName(QStringLiteral("labQues_%1").arg(k));
+        ques->setTextFormat(Qt::PlainText); // a question text, never markup
         ques->setFrameShape(QFrame::Box);
         ques->setFont(mingFont(11.25, true));
         ques->setGeometry(twRect(QuesLeft, top, QuesWidth, RowHeight));
@@ -172,9 +173,12 @@ void frmScore::layOutForPaper()
     frame1_->move(tw(PaperLeft), tw(PaperTop));
     command1_->hide();
     command2_->hide();
-    for (QLineEdit* box : txtCnt_)
+    // No text cursor and no focus frame on paper: the boxes cannot take the
+    // focus back while the window is maximised and activated for the print.
+    for (QLineEdit* box : txtCnt_) {
         box->setFrame(false);
-    // No text cursor on paper.
+        box->setFocusPolicy(Qt::NoFocus);
+    }
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
 }
@@ -188,8 +192,10 @@ void frmScore::layOutForScreen()
     setAutoFillBackground(false);
     frame1_->setPalette(framePalette_);
     frame1_->setAutoFillBackground(false);
-    for (QLineEdit* box : txtCnt_)
+    for (QLineEdit* box : txtCnt_) {
         box->setFrame(true);
+        box->setFocusPolicy(Qt::StrongFocus);
+    }
     command1_->show();
     command2_->show();
     if (focusBefore_)

@@ -66,17 +66,41 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
         auto* value = new QLabel(surface);
         value->setObjectName(QStringLiteral("labSize_%1").arg(c.index));
         value->setFrameShape(QFrame::Box);
+        value->setTextFormat(Qt::PlainText); // a file name is shown as it is
         setTextColour(value, c.valueColour);
         value->setGeometry(twRect(1710, top + 270, 1380, 285));
         labSize_[c.index] = value;
         top += 660;
     }
 
-    connect(fle_, &QListWidget::itemClicked, this, &frmLoad::showDetails);
-    connect(fle_, &QListWidget::currentItemChanged, this, &frmLoad::showDetails);
+    // Nothing is chosen or shown until the operator picks an entry: Qt would
+    // make the first entry current when the list takes the focus.
+    fle_->setCurrentIndex(QModelIndex());
+    // The operator's selection (a click, or the arrow keys) shows details;
+    // only a double-click, or Enter on a selected entry, chooses. Qt's
+    // activation is left unused: some styles activate on a single click.
+    connect(fle_, &QListWidget::itemSelectionChanged, this, &frmLoad::showDetails);
     connect(fle_, &QListWidget::itemDoubleClicked, this, &frmLoad::pick);
-    // Enter on the list chooses, as a double-click does.
-    connect(fle_, &QListWidget::itemActivated, this, &frmLoad::pick);
+    fle_->installEventFilter(this);
+}
+
+bool frmLoad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fle_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem* item = selectedEntry())
+                pick(item);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QListWidgetItem* frmLoad::selectedEntry() const
+{
+    const QList<QListWidgetItem*> selected = fle_->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 QString frmLoad::choose()
@@ -88,7 +112,7 @@ QString frmLoad::choose()
 
 void frmLoad::showDetails()
 {
-    const QListWidgetItem* item = fle_->currentItem();
+    const QListWidgetItem* item = selectedEntry();
     if (!item)
         return;
     const QString name = item->text();
@@ -103,9 +127,9 @@ void frmLoad::showDetails()
     }
 }
 
-void frmLoad::pick()
+void frmLoad::pick(const QListWidgetItem* item)
 {
-    if (const QListWidgetItem* item = fle_->currentItem()) {
+    if (item) {
         chosen_ = item->text();
         accept();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The day chooser: the day files of the report folder, with the name, size
-// and modification date of the one clicked. A double-click chooses.
+// and modification date of the one the operator selects. A double-click (or
+// Enter on a selected entry) chooses.
 #include "core/program_folder.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 
 namespace morrowby {
 
@@ -23,9 +25,13 @@ public:
     QListWidget* fle() const { return fle_; }
     QLabel* labSize(int i) const { return labSize_.at(i); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QListWidgetItem* selectedEntry() const;
     void showDetails();
-    void pick();
+    void pick(const QListWidgetItem* item);
 
     ProgramFolder folder_;
     QListWidget* fle_ = nullptr;

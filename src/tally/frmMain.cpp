@@ -186,6 +186,9 @@ void frmMain::buildRows(QWidget* surface)
         num->setFont(rowFont);
         num->setGeometry(twRect(NumLeft, top, NumWidth, RowHeight));
         auto* ques = borderedLabel(surface, QStringLiteral("labQues_%1").arg(k));
+        // Numbers and texts come from the day files: shown as written, never as markup.
+        num->setTextFormat(Qt::PlainText);
+        ques->setTextFormat(Qt::PlainText);
         ques->setFont(rowFont);
         ques->setGeometry(twRect(QuesLeft, top, QuesWidth, RowHeight));
         auto* cnt = new QLineEdit(surface);
@@ -217,6 +220,7 @@ void frmMain::buildStatusBar()
     sb_->setObjectName(QStringLiteral("sb"));
     sb_->setSizeGripEnabled(false);
     panel1_ = new QLabel(sb_);
+    panel1_->setTextFormat(Qt::PlainText); // it names the day file
     panel1_->setMinimumWidth(tw(5625));
     panelDate_ = new QLabel(sb_);
     panelDate_->setFixedWidth(tw(1440));

@@ -51,9 +51,30 @@ QStringList FileListBox::selectedNames() const
     return out;
 }
 
+// Qt's item views select the row under a right press (or clear the
+// selection over empty space); here only the left button selects.
+void FileListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        event->accept();
+    else
+        QListWidget::mousePressEvent(event);
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        event->accept();
+    else
+        QListWidget::mouseDoubleClickEvent(event);
+}
+
 void FileListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        event->accept();
+    else
+        QListWidget::mouseReleaseEvent(event);
     emit mouseReleased(event->button());
 }
 

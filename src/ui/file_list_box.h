@@ -1,7 +1,7 @@
 #pragma once
 // A file list box: the files of one folder that match a pattern, sorted by
-// name, and the mouse button of every release (the right button offers a
-// popup menu).
+// name, and the mouse button of every release. The right button only offers
+// a popup menu: it leaves the selection as the operator made it.
 #include "core/program_folder.h"
 
 #include <QListWidget>
@@ -29,6 +29,8 @@ signals:
     void mouseReleased(Qt::MouseButton button);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

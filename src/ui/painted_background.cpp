@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 namespace morrowby {
 
@@ -17,17 +19,29 @@ QPixmap renderGradient(const Gradient& gradient, QSize size)
 {
     QPixmap pm(size.expandedTo(QSize(1, 1)));
     pm.fill(Qt::black);
-    QPainter p(&pm);
+    if (gradient.steps.empty())
+        return pm;
+    // By position; of two lines at one position the later one is drawn over.
+    std::map<double, QColor> lines;
+    for (const auto& line : gradient.steps)
+        lines[line.at] = line.colour;
+
     const bool horizontal = gradient.lines == Qt::Horizontal;
-    const double unit = horizontal ? size.height() / 600.0 : size.width() / 800.0;
-    const int band = std::max(1, int(std::ceil(unit)));
-    // Later lines cover earlier ones where they overlap, as drawing does.
-    for (const auto& line : gradient.steps) {
-        const int at = int(std::floor(line.at * unit));
+    const int screenLines = horizontal ? pm.height() : pm.width();
+    const double units = horizontal ? 600.0 : 800.0;
+    QPainter p(&pm);
+    // Each screen line once, in the colour of the line of the scale nearest
+    // to it: the first screen line is the scale's 0, the last its 600 (800),
+    // so both edges show the colours the formula gives them.
+    for (int s = 0; s < screenLines; ++s) {
+        const double at = screenLines > 1 ? s * units / (screenLines - 1) : 0.0;
+        auto next = lines.lower_bound(at);
+        if (next == lines.end() || (next != lines.begin() && at - std::prev(next)->first <= next->first - at))
+            next = std::prev(next);
         if (horizontal)
-            p.fillRect(0, at, size.width(), band, line.colour);
+            p.fillRect(0, s, pm.width(), 1, next->second);
         else
-            p.fillRect(at, 0, band, size.height(), line.colour);
+            p.fillRect(s, 0, 1, pm.height(), next->second);
     }
     return pm;
 }

@@ -13,30 +13,39 @@ QWidget* owner()
     return QApplication::activeWindow();
 }
 
+// Messages carry file names and question texts, which are shown as typed,
+// never read as markup.
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preferred)
+{
+    QMessageBox box(icon, ProgramTitle, text, buttons, owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(preferred);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 void QtPrompts::message(const QString& text)
 {
-    QMessageBox::information(owner(), ProgramTitle, text, QMessageBox::Ok);
+    ask(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompts::okCancel(const QString& text)
 {
-    return QMessageBox::question(owner(), ProgramTitle, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-        == QMessageBox::Ok;
+    return ask(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtPrompts::yesNo(const QString& text)
 {
-    return QMessageBox::question(owner(), ProgramTitle, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    return ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& proposed)
 {
+    // The title as the caller gives it: an empty title stays empty.
     bool ok = false;
-    const QString answer = QInputDialog::getText(owner(), title.isEmpty() ? ProgramTitle : title, prompt,
-                                                 QLineEdit::Normal, proposed, &ok);
+    const QString answer = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, proposed, &ok);
     return ok ? answer : QString();
 }
 

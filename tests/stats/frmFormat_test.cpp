@@ -188,14 +188,47 @@ TEST(StatisticsBackgrounds, EachWindowPaintsItsGradient)
 {
     ReportWindow s;
     s.loadToday(day({0}));
-    auto check = [](QWidget* w, QColor top) {
-        auto* surface = w->findChild<PaintedBackground*>("background");
-        ASSERT_NE(surface, nullptr);
-        const QImage image = surface->picture().toImage();
-        ASSERT_EQ(image.size(), surface->size());
-        EXPECT_EQ(image.pixelColor(5, 0), top) << w->objectName().toStdString();
-        EXPECT_EQ(image.pixelColor(5, image.height() - 1), QColor(Qt::black)) << w->objectName().toStdString();
+    // What the window shows on screen, at its top and bottom edges beside the controls.
+    auto check = [](QWidget* w, QColor top, QPoint topAt, QPoint bottomAt) {
+        const QImage image = w->grab().toImage();
+        EXPECT_EQ(image.pixelColor(topAt.x(), 0), top) << w->objectName().toStdString();
+        EXPECT_EQ(image.pixelColor(bottomAt.x(), image.height() - 1 - bottomAt.y()), QColor(Qt::black))
+            << w->objectName().toStdString();
     };
-    s.inWindow<frm10Score>(8, [&](frm10Score& w) { check(&w, QColor(200, 255, 200)); });
-    s.inWindow<frmFormat>(10, [&](frmFormat& w) { check(&w, QColor(255, 200, 150)); });
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) {
+        check(&w, QColor(200, 255, 200), QPoint(5, 0), QPoint(w.fleFile()->geometry().right() + 5, 0));
+    });
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) {
+        check(&w, QColor(255, 200, 150), QPoint(w.width() - 3, 0), QPoint(w.width() - 3, 0));
+    });
+}
+
+TEST(DayLists, TheRightButtonOnlyOffersTheMenuAndAddsTheDaysSelected)
+{
+    ReportWindow s;
+    const QStringList names{"01-01-2000.sco", "01-02-2000.sco", "01-03-2000.sco", "01-04-2000.sco"};
+    for (const QString& name : names)
+        s.dir.writeDayFile(name, day({1}));
+    s.loadToday(day({0}));
+    const QStringList chosen{"01-02-2000.sco", "01-04-2000.sco"};
+    auto check = [&](FileListBox* list, QMenu* mnuSel, QAction* mnuAdd, QListWidget* lstS) {
+        ctrlSelect(list, chosen);
+        ASSERT_EQ(list->selectedNames(), chosen);
+        // A right-click on an entry that is not selected, and one below the entries.
+        const auto other = list->findItems("01-03-2000.sco", Qt::MatchExactly);
+        ASSERT_EQ(other.size(), 1);
+        for (const QPoint at : {list->visualItemRect(other[0]).center(), belowTheEntries(list)}) {
+            rightClick(list, at);
+            EXPECT_TRUE(mnuSel->isVisible());
+            mnuSel->hide();
+            EXPECT_EQ(list->selectedNames(), chosen) << "a right-click changed the selection";
+        }
+        addChosenDays(list, mnuSel, mnuAdd, list->visualItemRect(other[0]).center());
+        EXPECT_EQ(linesOf(lstS), (QStringList{Header + " 2 筆"} + chosen));
+        // A left-button release offers nothing.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheEntries(list));
+        EXPECT_FALSE(mnuSel->isVisible());
+    };
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) { check(w.fleFile(), w.mnuSel(), w.mnuAdd(), w.lstS()); });
+    s.inWindow<frmFormat>(10, [&](frmFormat& w) { check(w.fleFile(), w.mnuSel(), w.mnuAdd(), w.lstS()); });
 }

@@ -1,7 +1,12 @@
 #include "stats_window_fixture.h"
 
+#include "ui/ui_units.h"
+
 #include <QGroupBox>
 #include <QImage>
+#include <QMap>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -36,14 +41,79 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QImage pdfPicture(const QString& pdf, const QString& stem)
+QImage pdfPicture(const QString& pdf, const QString& stem, int dpi = 20)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), pdf, stem});
     p.waitForFinished(30000);
-    return QImage(stem + QStringLiteral(".png"));
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
+
+// The words of the first page with their boxes, in points from the top-left corner.
+QMap<QString, QRectF> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QMap<QString, QRectF> out;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        out.insert(w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                         QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())));
+    }
+    return out;
+}
+
+bool isWhite(QRgb c)
+{
+    return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
+}
+
+// The rasterised printout, addressed in the window's own pixels: the paper
+// keeps the window's layout at one scale from the printable area's corner.
+struct Paper {
+    QImage image;
+    QPointF origin; // the window's top-left corner, in points
+    double scale = 0; // points per window pixel
+    double dpi = 0;
+
+    QPoint at(QPointF windowPixel) const
+    {
+        const QPointF pt = origin + windowPixel * scale;
+        return (pt * dpi / 72.0).toPoint();
+    }
+    QRgb pixel(QPointF windowPixel) const { return image.pixel(at(windowPixel)); }
+    // Pixels that are not white in a rectangle of window pixels.
+    int ink(QRectF windowRect) const
+    {
+        const QRect r = QRect(at(windowRect.topLeft()), at(windowRect.bottomRight())).normalized();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += !isWhite(image.pixel(x, y));
+        return n;
+    }
+    // The tallest run of ink in any column of a rectangle, in raster pixels.
+    int tallestColumn(QRectF windowRect) const
+    {
+        const QRect r = QRect(at(windowRect.topLeft()), at(windowRect.bottomRight())).normalized();
+        int tallest = 0;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            int top = -1, bottom = -1;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (!isWhite(image.pixel(x, y))) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            tallest = std::max(tallest, top < 0 ? 0 : bottom - top + 1);
+        }
+        return tallest;
+    }
+};
 
 // The screen layout that the printout changes and must give back.
 void expectScreenLayout(frmScore& w, QSize design)
@@ -142,6 +212,71 @@ TEST(TopTenWindow, PrintsTheRankingAsTextAndGivesTheLayoutBack)
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() - 3), QColor(Qt::white));
+}
+
+TEST(TopTenWindow, PaperIsWhiteWithTheFrameOffsetAndNoBordersCursorOrFocus)
+{
+    StatsSession s;
+    std::vector<double> counts;
+    for (int n = 1; n <= 12; ++n)
+        counts.push_back(n * 10);
+    s.loadToday(day(counts));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("ranking.pdf");
+    QRect box[2], question, frame;
+    s.inWindow<frmScore>(6, [&](frmScore& w) {
+        // Rows within the frame, as laid out on screen and on paper.
+        box[0] = w.txtCnt(0)->geometry();
+        box[1] = w.txtCnt(1)->geometry();
+        question = w.labQues(0)->geometry();
+        frame = w.Frame1()->geometry();
+        w.txtCnt(0)->setFocus(); // as when the window opens
+        w.pdfOutput = pdf;
+        click(w.Command1());
+        ASSERT_TRUE(s.prompts.messages().isEmpty()) << s.prompts.messages().join("\n").toStdString();
+    });
+
+    const QMap<QString, QRectF> words = pdfWords(pdf);
+    ASSERT_TRUE(words.contains("第一名") && words.contains("第二名") && words.contains("爬行榜")) << words.keys().join(" ").toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    Paper paper;
+    paper.dpi = 150;
+    paper.image = pdfPicture(pdf, out.filePath("page"), int(paper.dpi));
+    ASSERT_FALSE(paper.image.isNull());
+    paper.origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    paper.scale = (words["第二名"].top() - words["第一名"].top()) / (box[1].top() - box[0].top());
+    ASSERT_GT(paper.scale, 0.2);
+
+    // The frame stands a small margin from the corner: its caption and the
+    // first ink on the row of the first rank lie past the margin.
+    const QPointF margin(tw(170), tw(150));
+    const double captionTop = (words["爬行榜"].top() - paper.origin.y()) / paper.scale;
+    EXPECT_GT(captionTop, margin.y() - 2) << "the frame is not moved down on paper";
+    const double rowMiddle = frame.top() + margin.y() + box[0].center().y();
+    int firstInk = 0;
+    while (firstInk < frame.width() && isWhite(paper.pixel(QPointF(firstInk, rowMiddle))))
+        ++firstInk;
+    EXPECT_GT(firstInk, margin.x() - 2) << "the frame is not moved right on paper";
+    EXPECT_LT(firstInk, margin.x() + question.left());
+
+    const QPointF frameAt = margin;
+    // White around the frame (where the buttons were) and inside it (beside a question text).
+    EXPECT_TRUE(isWhite(paper.pixel(frameAt + QPointF(20, frame.height() + 20)))) << "the window is not white on paper";
+    EXPECT_TRUE(isWhite(paper.pixel(frameAt + QPointF(question.left() + question.width() * 0.8, question.center().y()))))
+        << "the frame is not white on paper";
+
+    for (int k = 0; k < 2; ++k) {
+        // No border along the top of a count box.
+        const QRectF top(frameAt + QPointF(box[k].left() + box[k].width() * 0.2, box[k].top() - 1.0),
+                         QSizeF(box[k].width() * 0.4, 2.5));
+        EXPECT_EQ(paper.ink(top), 0) << "count box " << k << " has a border on paper";
+    }
+    // The count of the first rank is printed like the others: no text cursor
+    // stands taller than its digits.
+    const auto inside = [&](int k) { return QRectF(frameAt + QPointF(box[k].topLeft()) + QPointF(2, 2), QSizeF(box[k].size()) - QSizeF(4, 4)); };
+    EXPECT_GT(paper.tallestColumn(inside(1)), 3) << "no digits found";
+    EXPECT_LE(paper.tallestColumn(inside(0)), paper.tallestColumn(inside(1)) + 1) << "a text cursor is printed";
 }
 
 TEST(TopTenWindow, FailedPrintSaysSoAndGivesTheLayoutBack)

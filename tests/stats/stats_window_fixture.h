@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace morrowby::test {
 
@@ -105,13 +106,28 @@ inline void ctrlSelect(FileListBox* list, const QStringList& names)
     }
 }
 
-// Right-clicks the file list and takes "(&A)加入統計清單" from its popup.
-inline void addChosenDays(FileListBox* list, QMenu* mnuSel, QAction* mnuAdd)
+// A right press and release on the file list at `at` (in the list's
+// viewport), as the operator's right-click.
+inline void rightClick(FileListBox* list, QPoint at)
 {
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
+}
+
+// Below the last entry, where the list is empty.
+inline QPoint belowTheEntries(const FileListBox* list)
+{
+    return QPoint(5, list->viewport()->height() - 3);
+}
+
+// Right-clicks the file list (below its entries unless told where) and
+// chooses "(&A)加入統計清單" in the popup that comes up.
+inline void addChosenDays(FileListBox* list, QMenu* mnuSel, QAction* mnuAdd, std::optional<QPoint> at = {})
+{
+    rightClick(list, at.value_or(belowTheEntries(list)));
     ASSERT_TRUE(mnuSel->isVisible()) << "the popup did not come up";
-    mnuSel->hide();
-    mnuAdd->trigger();
+    QTest::mouseClick(mnuSel, Qt::LeftButton, {}, mnuSel->actionGeometry(mnuAdd).center());
+    ASSERT_FALSE(mnuSel->isVisible()) << "the popup stayed up";
 }
 
 inline QStringList linesOf(const QListWidget* list)

@@ -1,5 +1,7 @@
 // Every test program runs its windows on the offscreen platform unless a
-// display is asked for, with the Ming font substitution of the program.
+// display is asked for, with the Ming font substitution and Qt's
+// traditional-Chinese texts, as the program has them.
+#include "ui/qt_translations.h"
 #include "ui/ui_units.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     morrowby::installFontSubstitution();
+    morrowby::installQtTranslations(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

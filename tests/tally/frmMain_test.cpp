@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -213,6 +215,7 @@ TEST(Tally, FailedSaveKeepsRunningWithTheCountsAndTheOldFile)
 TEST(Tally, BadFileLeavesTableRowsAndButtonsAsTheyWere)
 {
     TallyWindow t;
+    // Before any load: nothing changes, the toolbar stays disabled.
     t.dir.writeBytes("Report/10-15-1999.sco", "\"1\",\"a\",1\r\n\"2\",\"b\"\r\n");
     t.window.mnuToday()->trigger();
     ASSERT_EQ(t.prompts.messages().size(), 1);
@@ -221,6 +224,43 @@ TEST(Tally, BadFileLeavesTableRowsAndButtonsAsTheyWere)
     EXPECT_EQ(t.context.table.QuesCount, 0);
     EXPECT_FALSE(t.window.Command(2)->isEnabled());
     EXPECT_EQ(t.numbers(), range(1, 0));
+
+    // After a load with counts on screen, paged on: a bad file loses none of it.
+    t.dir.writeDayFile("10-14-1999.sco", {}, 12);
+    whenModal([](QWidget* w) {
+        auto* load = qobject_cast<frmLoad*>(w);
+        ASSERT_NE(load, nullptr);
+        const auto found = load->fle()->findItems("10-14-1999.sco", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const QPoint at = load->fle()->visualItemRect(found[0]).center();
+        QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+        if (load->isVisible()) {
+            ADD_FAILURE() << "the double-click did not choose";
+            load->reject();
+        }
+    });
+    t.window.mnuPast()->trigger();
+    ASSERT_EQ(t.context.table.DayFileName, "10-14-1999.sco");
+    t.click(t.window.Command(3));
+    t.click(t.window.cmdAdd(1));
+    const QString status = t.window.statusText();
+    t.window.mnuToday()->trigger();
+    ASSERT_EQ(t.prompts.messages().size(), 2);
+    EXPECT_EQ(t.context.table.QuesCount, 12);
+    EXPECT_EQ(t.context.table.DayFileName, "10-14-1999.sco");
+    EXPECT_EQ(t.context.table.ViewPos, 12);
+    EXPECT_EQ(t.context.table.QuesCnt[11], CountValue{1.0});
+    EXPECT_EQ(t.numbers(), range(11, 12));
+    EXPECT_EQ(t.window.txtCnt(1)->text(), "1");
+    EXPECT_EQ(t.colour(1), Red);
+    EXPECT_EQ(t.window.statusText(), status);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(t.window.Command(n)->isEnabled()) << n;
+    t.click(t.window.Command(2));
+    const auto saved = readDayFile(t.dir.report("10-14-1999.sco"));
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    EXPECT_EQ(saved->at(11).count, CountValue{1.0}) << "the save still goes to the loaded day";
 }
 
 TEST(Tally, PastDayChosenInTheChooserIsLoadedAndSavedBack)
@@ -281,4 +321,124 @@ TEST(Tally, LoadButtonOffersTheMenuWithAccessKeys)
     EXPECT_EQ(t.window.mnuToday()->text(), "(&T)今日資料");
     EXPECT_EQ(t.window.mnuPast()->text(), "(&R)往日資料");
     t.window.mnuLoad()->hide();
+}
+
+namespace {
+
+// A style that activates an entry of an item view on a single click, as some
+// desktops are set up.
+class SingleClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStringList sizeLabels(const frmLoad& load)
+{
+    return {load.labSize(0)->text(), load.labSize(1)->text(), load.labSize(2)->text()};
+}
+
+} // namespace
+
+TEST(Tally, ChooserShowsNothingUntilAClickAndChoosesOnlyWhatTheOperatorPicked)
+{
+    TallyWindow t;
+    t.window.show();
+    t.dir.writeDayFile("10-13-1999.sco", std::vector<double>{7});
+    t.dir.writeDayFile("10-14-1999.sco", {4, 5});
+    t.dir.writeDayFile("sample.tx_", {}, 3);
+    t.window.mnuToday()->trigger();
+    t.click(t.window.cmdAdd(0)); // a count on screen that a stray load would drop
+    SingleClickStyle singleClick;
+    whenModal([&](QWidget* w) {
+        auto* load = qobject_cast<frmLoad*>(w);
+        ASSERT_NE(load, nullptr);
+        QListWidget* fle = load->fle();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(load));
+        EXPECT_TRUE(fle->hasFocus());
+        EXPECT_EQ(fle->currentItem(), nullptr) << "no entry is current on opening";
+        EXPECT_EQ(sizeLabels(*load), QStringList({"", "", ""}));
+        // Enter before anything is selected chooses nothing.
+        QTest::keyClick(fle, Qt::Key_Return);
+        EXPECT_TRUE(load->isVisible()) << "Enter chose an entry nobody selected";
+        EXPECT_EQ(sizeLabels(*load), QStringList({"", "", ""}));
+
+        // One click, even where a click activates, only shows the details.
+        fle->setStyle(&singleClick);
+        const QPoint second = fle->visualItemRect(fle->item(1)).center();
+        QTest::mouseClick(fle->viewport(), Qt::LeftButton, {}, second);
+        EXPECT_TRUE(load->isVisible()) << "one click loaded the day";
+        EXPECT_EQ(load->labSize(1)->text(), "10-14-1999.sco");
+        EXPECT_TRUE(load->labSize(0)->text().endsWith("Bytes"));
+        // Enter on the entry the operator selected chooses it.
+        QTest::keyClick(fle, Qt::Key_Return);
+        if (load->isVisible()) {
+            ADD_FAILURE() << "Enter on the selected entry did not choose";
+            load->reject();
+        }
+    });
+    t.window.mnuPast()->trigger();
+    EXPECT_EQ(t.context.table.DayFileName, "10-14-1999.sco");
+    EXPECT_EQ(t.window.statusText(), "載入完畢!  題數:2 檔案:10-14-1999.sco");
+}
+
+TEST(Tally, BackgroundEdgesHaveTheColoursOfTheFirstAndLastLines)
+{
+    TallyWindow t;
+    t.window.show();
+    const QImage main = t.window.centralWidget()->grab().toImage();
+    EXPECT_EQ(main.pixelColor(3, 0), QColor(33, 33, 100));
+    EXPECT_EQ(main.pixelColor(3, main.height() - 1), QColor(233, 233, 255));
+
+    whenModal([](QWidget* w) {
+        const QImage chooser = w->grab().toImage();
+        EXPECT_EQ(chooser.pixelColor(chooser.width() - 3, 0), QColor(25, 33, 50));
+        EXPECT_EQ(chooser.pixelColor(chooser.width() - 3, chooser.height() - 1), QColor(175, 233, 255));
+        w->close();
+    });
+    t.window.mnuPast()->trigger();
+}
+
+TEST(Tally, QuestionTextsAndFileNamesAreShownAsWritten)
+{
+    TallyWindow t;
+    const QString marked = QStringLiteral("信中的<b>粗體</b>字不見了");
+    DayRecords records = numberedRecords(2);
+    records[0].text = marked;
+    records[1].number = QStringLiteral("<i>2");
+    const QString name = QStringLiteral("<b>10-14-1999.sco");
+    t.dir.writeDayFile(name, records);
+    auto shownAsWritten = [](const QLabel* l) {
+        return l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text());
+    };
+    whenModal([&](QWidget* w) {
+        auto* load = qobject_cast<frmLoad*>(w);
+        ASSERT_NE(load, nullptr);
+        const auto found = load->fle()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const QPoint at = load->fle()->visualItemRect(found[0]).center();
+        QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(load->labSize(1)->text(), name);
+        EXPECT_TRUE(shownAsWritten(load->labSize(1)));
+        QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+        if (load->isVisible()) {
+            ADD_FAILURE() << "the double-click did not choose";
+            load->reject();
+        }
+    });
+    t.window.mnuPast()->trigger();
+    ASSERT_EQ(t.context.table.DayFileName, name);
+    EXPECT_EQ(t.window.labQues(0)->text(), marked);
+    EXPECT_TRUE(shownAsWritten(t.window.labQues(0)));
+    EXPECT_TRUE(shownAsWritten(t.window.labNum(1)));
+    const auto panel = t.window.sb()->findChildren<QLabel*>();
+    ASSERT_FALSE(panel.isEmpty());
+    EXPECT_EQ(panel[0]->text(), t.window.statusText());
+    EXPECT_TRUE(panel[0]->text().endsWith(name));
+    EXPECT_TRUE(shownAsWritten(panel[0]));
 }
