@@ -289,8 +289,10 @@ TEST(Editor, PagingAndMarksOnRowsWithoutAQuestion)
         EXPECT_EQ(pos, 25);
         s.click(e.Command(1));
         EXPECT_EQ(numbers(e), range(21, 25));
+        e.chkC(1)->setChecked(true);
         s.click(e.Command(2));
         EXPECT_EQ(numbers(e), range(6, 15)) << "back 20 from behind a short page";
+        EXPECT_FALSE(e.chkC(1)->isChecked()) << "paging back clears the marks";
         s.click(e.Command(2));
         s.click(e.Command(2));
         EXPECT_EQ(numbers(e), range(1, 10));
@@ -328,8 +330,14 @@ TEST(Editor, TextsThatDoNotFitAreRefusedAndEmptyOnesKept)
         EXPECT_EQ(e.labQues(1)->text(), "");
     });
     s.inEditor([&](frmModify& e) {
-        // PrintDown with three questions shows them and seven empty rows.
+        // PrintDown with three questions shows them and seven empty rows:
+        // what was typed into an empty row's count box is gone.
+        e.txtCnt(5)->setText("x");
         inInputBox([&](frmInp& box) {
+            EXPECT_EQ(numbers(e), range(1, 3));
+            EXPECT_EQ(e.labQues(2)->text(), "問題 3");
+            EXPECT_EQ(e.txtCnt(5)->text(), "");
+            EXPECT_EQ(s.context.edit.EditPos, 3);
             box.txtInp()->setText(QStringLiteral("換行\n之後"));
             QTest::keyClick(box.txtInp(), Qt::Key_Return);
             EXPECT_TRUE(box.isVisible()) << "the box stays open to correct the text";
@@ -340,6 +348,16 @@ TEST(Editor, TextsThatDoNotFitAreRefusedAndEmptyOnesKept)
         s.click(e.Command(3));
         EXPECT_EQ(s.context.edit.EditCount, 4);
         EXPECT_EQ(s.context.edit.EditText[3], "輸入要新增的問題");
+
+        // Enter without typing adds the text the box opens with; Esc adds nothing.
+        inInputBox([](frmInp& box) { QTest::keyClick(box.txtInp(), Qt::Key_Return); });
+        s.click(e.Command(3));
+        EXPECT_EQ(s.context.edit.EditCount, 5);
+        EXPECT_EQ(s.context.edit.EditText[4], "輸入要新增的問題");
+        EXPECT_EQ(e.labQues(0)->text(), "輸入要新增的問題");
+        inInputBox([](frmInp& box) { QTest::keyClick(box.txtInp(), Qt::Key_Escape); });
+        s.click(e.Command(3));
+        EXPECT_EQ(s.context.edit.EditCount, 5);
     });
 
     // The working copy has 51 places.
@@ -405,4 +423,91 @@ TEST(Editor, TheSaveShowsItsProgressAndNamesWhatItLeftAlone)
     std::fclose(f);
     EXPECT_STREQ(copied, "odd bytes");
     EXPECT_EQ(recordsOf(s.dir.report("10-12-1999.sco")).size(), 9u);
+}
+
+TEST(Editor, EscapeLeavesTheEditorOpenWithItsEdits)
+{
+    Editor s;
+    s.inEditor([&](frmModify& e) {
+        e.chkC(0)->setChecked(true);
+        s.click(e.Command(4));
+        ASSERT_EQ(s.context.edit.EditCount, 9);
+        for (QWidget* target : {static_cast<QWidget*>(&e), static_cast<QWidget*>(e.chkC(3)), e.focusWidget()})
+            if (target)
+                QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(e.isVisible()) << "Esc closed the editor";
+        EXPECT_EQ(s.context.edit.EditCount, 9);
+        EXPECT_TRUE(e.Command(6)->isEnabled());
+        s.click(e.Command(6));
+        s.main.mnuLoad()->hide();
+    });
+    EXPECT_EQ(recordsOf(s.dir.report("sample.tx_")).size(), 9u);
+}
+
+TEST(Editor, ASecondSaveInTheSameOpeningStartsFromTheFirstAndTheLoadIsChosenFromTheMenu)
+{
+    Editor s;
+    s.inEditor([&](frmModify& e) {
+        e.chkC(2)->setChecked(true);
+        s.click(e.Command(4));
+        s.click(e.Command(6));
+        ASSERT_TRUE(s.main.mnuLoad()->isVisible());
+        s.main.mnuLoad()->hide();
+        // The stored files now hold nine questions; the second save reads those.
+        e.chkC(0)->setChecked(true);
+        s.click(e.Command(4));
+        s.click(e.Command(6));
+        EXPECT_TRUE(s.prompts.messages().isEmpty()) << s.prompts.messages().join("\n").toStdString();
+        QMenu* menu = s.main.mnuLoad();
+        ASSERT_TRUE(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(s.main.mnuToday()).center());
+        EXPECT_FALSE(menu->isVisible());
+    });
+    const int kept[] = {1, 3, 4, 5, 6, 7, 8, 9};
+    for (int d = 0; d < DayNames.size(); ++d) {
+        const DayRecords r = recordsOf(s.dir.report(DayNames[d]));
+        ASSERT_EQ(r.size(), 8u) << DayNames[d].toStdString();
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(r[k].number, QString::number(k + 1));
+            EXPECT_EQ(r[k].text, QStringLiteral("問題 %1").arg(kept[k] + 1));
+            EXPECT_EQ(r[k].count, CountValue{dayCount(d, kept[k])});
+        }
+    }
+    // The load chosen in the menu reads today's rewritten file.
+    EXPECT_EQ(s.context.table.QuesCount, 8);
+    EXPECT_EQ(s.main.labQues(0)->text(), "問題 2");
+    EXPECT_EQ(s.main.statusText(), "載入完畢!  題數:8 檔案:10-15-1999.sco");
+}
+
+TEST(Editor, ASaveWithoutAChangeKeepsEveryByteAndBacksUpAnExactCopy)
+{
+    Editor s;
+    FolderBytes report;
+    s.inEditor([&](frmModify& e) {
+        report = folderBytes(s.dir.root() / "Report"); // with the day saved by "老婆專用"
+        // Reworded to the text it has: the save has nothing to change.
+        s.prompts.inputs = {QStringLiteral("問題 2")};
+        e.chkC(1)->setChecked(true);
+        s.click(e.Command(5));
+        s.click(e.Command(6));
+        EXPECT_TRUE(s.prompts.messages().isEmpty()) << s.prompts.messages().join("\n").toStdString();
+        s.main.mnuLoad()->hide();
+    });
+    ASSERT_EQ(report.size(), 5u);
+    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Report"), report));
+    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), report));
+}
+
+TEST(Editor, QuestionTextsAreShownAsWritten)
+{
+    Editor s(3);
+    DayRecords records = numberedRecords(3);
+    records[1].text = QStringLiteral("信中的<b>粗體</b>字不見了");
+    s.dir.writeDayFile("10-15-1999.sco", records);
+    s.main.mnuToday()->trigger();
+    s.inEditor([&](frmModify& e) {
+        EXPECT_EQ(e.labQues(1)->text(), records[1].text);
+        for (const QLabel* l : {e.labQues(1), e.labNum(1)})
+            EXPECT_TRUE(l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text()));
+    });
 }

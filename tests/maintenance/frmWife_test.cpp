@@ -136,7 +136,11 @@ TEST(Toolbox, HelpShowsTheFileWithALeadingEmptyLineBesideTheMainWindow)
     EXPECT_EQ(help->Text1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(help->Text1()->palette().color(QPalette::Base), QColor(255, 224, 192));
     EXPECT_EQ(help->OKButton()->text(), "確定");
-    EXPECT_TRUE(s.main.isEnabled());
+    // The tally window takes input while the help is open.
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    s.click(s.main.cmdAdd(0));
+    EXPECT_EQ(s.main.txtCnt(0)->text(), "1") << "the tally window took no input beside the help";
+    EXPECT_EQ(s.context.table.QuesCnt[0], CountValue{1.0});
     s.click(help->OKButton());
     QApplication::processEvents();
     EXPECT_EQ(openHelp(), nullptr);
@@ -153,12 +157,17 @@ TEST(Toolbox, HelpShowsTheFileWithALeadingEmptyLineBesideTheMainWindow)
 TEST(Toolbox, ShippedHelpTextAndClipAreUsable)
 {
     const fs::path installation = installationFolder();
-    if (fs::exists(installation / toPath(HelpFileName))) {
+    ASSERT_TRUE(fs::exists(installation / toPath(HelpFileName))) << "the help text is not shipped";
+    {
         ProgramFolder folder{installation};
         frmHelp help(folder);
-        EXPECT_TRUE(help.Text1()->toPlainText().startsWith("\n"));
-        EXPECT_GT(help.Text1()->toPlainText().size(), 20);
-        EXPECT_FALSE(help.Text1()->toPlainText().contains(QChar::ReplacementCharacter));
+        const QString text = help.Text1()->toPlainText();
+        EXPECT_TRUE(text.startsWith("\n"));
+        EXPECT_GT(text.size(), 20);
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
+        const auto read = readHelpText(folder.file(HelpFileName));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(text, QString(*read).replace("\r\n", "\n")) << "the window shows the shipped text";
     }
 
     const fs::path clip = installation / toPath(RestClipName);

@@ -308,3 +308,22 @@ TEST(TopTenWindow, WithoutAPrinterSaysSo)
         expectScreenLayout(w, design);
     });
 }
+
+TEST(StatisticsWindows, QuestionTextsAreShownAsWritten)
+{
+    StatsSession s;
+    DayRecords records = day({1, 5});
+    records[1].text = QStringLiteral("信中的<b>粗體</b>字不見了");
+    s.loadToday(records);
+    auto asWritten = [&](const QLabel* l) {
+        EXPECT_EQ(l->text(), records[1].text);
+        EXPECT_TRUE(l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text())) << "read as markup";
+    };
+    s.inWindow<frmScore>(6, [&](frmScore& w) { asWritten(w.labQues(0)); });
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) {
+        ctrlSelect(w.fleFile(), {"10-15-1999.sco"});
+        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+        click(w.cmdCul());
+        asWritten(w.labQues(0));
+    });
+}
