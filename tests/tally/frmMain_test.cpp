@@ -436,7 +436,9 @@ TEST(Tally, QuestionTextsAndFileNamesAreShownAsWritten)
     EXPECT_EQ(t.window.labQues(0)->text(), marked);
     EXPECT_TRUE(shownAsWritten(t.window.labQues(0)));
     EXPECT_TRUE(shownAsWritten(t.window.labNum(1)));
-    const auto panel = t.window.sb()->findChildren<QLabel*>();
+    auto* sb = t.window.findChild<QStatusBar*>(QStringLiteral("sb"));
+    ASSERT_NE(sb, nullptr);
+    const auto panel = sb->findChildren<QLabel*>();
     ASSERT_FALSE(panel.isEmpty());
     EXPECT_EQ(panel[0]->text(), t.window.statusText());
     EXPECT_TRUE(panel[0]->text().endsWith(name));
