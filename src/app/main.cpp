@@ -33,6 +33,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
     morrowby::installQtTranslations(app);
+    // The desktop matches the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.morrowby.Morrowby"));
     morrowby::installFontSubstitution();
     QApplication::setFont(morrowby::mingFont(9));
     if (line.quitAfterFirstWindow)
