@@ -1,21 +1,18 @@
 #include "frm10Score.h"
 
-#include "ui/ui_units.h"
 #include "ui/day_selection.h"
+#include "ui/ui_units.h"
+#include "ui/widget_parts.h"
 #include "reports/ranking_export.h"
 #include "stats/listed_days.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"
 
-#include <QAction>
-#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QProgressBar>
-#include <QStyle>
 #include <QToolButton>
 
 namespace morrowby {
@@ -39,9 +36,7 @@ Gradient rankingGradient()
 
 } // namespace
 
-frm10Score::frm10Score(AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ctx_(context)
+frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(context, context.folder.score(), parent)
 {
     setObjectName(QStringLiteral("frm10Score"));
     setWindowTitle(QStringLiteral("十日十大排行"));
@@ -73,56 +68,15 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent)
     label2_ = borderedLabel(surface, QStringLiteral("Label2"), QStringLiteral("選出你想要統計的日期"));
     label2_->setFont(mingFont(9));
     label2_->setGeometry(twRect(120, 2640, 2055, 300));
-    selection_ = new DaySelection(surface, this);
-    selection_->fleFile()->setGeometry(twRect(120, 3000, 2055, 2250));
-    selection_->lstS()->setGeometry(twRect(2280, 2640, 3255, 1320));
-
-    cmdCul_ = pictureButton(surface, QStringLiteral("cmdCul"), QStringLiteral("開始計算"), QStyle::SP_MediaPlay);
-    cmdCul_->setGeometry(twRect(2280, ButtonTop, 1215, ButtonHeight));
-    cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
-                              QStyle::SP_FileDialogDetailedView);
-    cmdExcle_->setGeometry(twRect(3600, ButtonTop, 1215, ButtonHeight));
-    cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
-    cmdQuit_->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
-
-    pb_ = progressStrip(surface);
-    pb_->setGeometry(twRect(2280, 5160, 3255, 135));
-
-    // Only its count and its refresh matter: the workbook export names the
-    // next archived ranking by the number of workbooks in Score.
-    file1_ = new FileListBox(QStringLiteral("*.xls"), surface);
-    file1_->setObjectName(QStringLiteral("File1"));
-    file1_->hide();
-
-    excel_ = buildExcelMenu(this);
-    connect(cmdCul_, &QToolButton::clicked, this, &frm10Score::compute);
-    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
-    connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connect(excel_.mnuNewSheet, &QAction::triggered, this, &frm10Score::exportNewSheet);
-    connect(excel_.mnuOldSheet, &QAction::triggered, this, &frm10Score::exportOldSheet);
-    connect(excel_.mnuNewBook, &QAction::triggered, this, &frm10Score::exportNewBook);
+    buildDayList(surface);
+    fleFile()->setGeometry(twRect(120, 3000, 2055, 2250));
+    lstS()->setGeometry(twRect(2280, 2640, 3255, 1320));
+    cmdCul()->setGeometry(twRect(2280, ButtonTop, 1215, ButtonHeight));
+    cmdExcle()->setGeometry(twRect(3600, ButtonTop, 1215, ButtonHeight));
+    cmdQuit()->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
+    pb()->setGeometry(twRect(2280, 5160, 3255, 135));
 
     refreshLists();
-}
-
-FileListBox* frm10Score::fleFile() const
-{
-    return selection_->fleFile();
-}
-
-QListWidget* frm10Score::lstS() const
-{
-    return selection_->lstS();
-}
-
-QMenu* frm10Score::mnuSel() const
-{
-    return selection_->mnuSel();
-}
-
-QAction* frm10Score::mnuAdd() const
-{
-    return selection_->mnuAdd();
 }
 
 void frm10Score::showEvent(QShowEvent* event)
@@ -140,17 +94,11 @@ void frm10Score::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void frm10Score::refreshLists()
-{
-    selection_->fleFile()->setFolder(ctx_.folder.report());
-    file1_->setFolder(ctx_.folder.score());
-}
-
 void frm10Score::compute()
 {
-    const QStringList days = selection_->days();
+    const QStringList days = selection().days();
     if (days.isEmpty()) {
-        selection_->showNothingChosen();
+        selection().showNothingChosen();
         return;
     }
     const SummedRanking ranking = rankListedDays(ctx_.folder, days, ctx_.table.QuesCount);
@@ -196,22 +144,7 @@ QString frm10Score::countText(int k) const
 
 QStringList frm10Score::selectedDays() const
 {
-    return selection_->days();
-}
-
-int frm10Score::archiveCount() const
-{
-    return file1_->count();
-}
-
-void frm10Score::refreshArchive()
-{
-    file1_->setFolder(ctx_.folder.score());
-}
-
-void frm10Score::Progress()
-{
-    runProgressTwice(pb_);
+    return selection().days();
 }
 
 } // namespace morrowby

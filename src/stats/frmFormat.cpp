@@ -1,20 +1,16 @@
 #include "frmFormat.h"
 
-#include "ui/ui_units.h"
 #include "ui/day_selection.h"
+#include "ui/ui_units.h"
 #include "reports/report_export.h"
 #include "stats/listed_days.h"
 
-#include <QAction>
-#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace morrowby {
@@ -38,8 +34,7 @@ const QString FormatTip = QStringLiteral("日期為X軸,問題為Y軸");
 } // namespace
 
 frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ctx_(context), fmtText_(FmtText)
+    : DayListWindow(context, context.folder.score1(), parent), fmtText_(FmtText)
 {
     setObjectName(QStringLiteral("frmFormat"));
     setWindowTitle(QStringLiteral("匯出報表格式"));
@@ -68,66 +63,24 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     image1_->setScaledContents(true);
     image1_->setGeometry(twRect(2640, 120, 3240, 2160));
 
-    selection_ = new DaySelection(surface, this);
-    selection_->fleFile()->setGeometry(twRect(120, 1440, 2400, 3495));
-    selection_->lstS()->setGeometry(twRect(2640, 2400, 3240, 1680));
+    buildDayList(surface);
+    fleFile()->setGeometry(twRect(120, 1440, 2400, 3495));
+    lstS()->setGeometry(twRect(2640, 2400, 3240, 1680));
+    cmdCul()->setGeometry(twRect(2640, ButtonTop, ButtonWidth, ButtonHeight));
+    cmdExcle()->setGeometry(twRect(3742, ButtonTop, ButtonWidth, ButtonHeight));
+    cmdQuit()->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
+    pb()->setGeometry(twRect(0, ClientHeight - 135, ClientWidth, 135));
 
-    cmdCul_ = pictureButton(surface, QStringLiteral("cmdCul"), QStringLiteral("開始計算"), QStyle::SP_MediaPlay);
-    cmdCul_->setGeometry(twRect(2640, ButtonTop, ButtonWidth, ButtonHeight));
-    cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
-                              QStyle::SP_FileDialogDetailedView);
-    cmdExcle_->setGeometry(twRect(3742, ButtonTop, ButtonWidth, ButtonHeight));
-    cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
-    cmdQuit_->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
-
-    pb_ = progressStrip(surface);
-    pb_->setGeometry(twRect(0, ClientHeight - 135, ClientWidth, 135));
-
-    // Only its count and its refresh matter: the report export names the
-    // next archived report by the number of workbooks in Score1.
-    file1_ = new FileListBox(QStringLiteral("*.xls"), surface);
-    file1_->setObjectName(QStringLiteral("File1"));
-    file1_->hide();
-
-    excel_ = buildExcelMenu(this);
-    connect(cmdCul_, &QToolButton::clicked, this, &frmFormat::compute);
-    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
-    connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
-    connect(excel_.mnuNewSheet, &QAction::triggered, this, &frmFormat::exportNewSheet);
-    connect(excel_.mnuOldSheet, &QAction::triggered, this, &frmFormat::exportOldSheet);
-    connect(excel_.mnuNewBook, &QAction::triggered, this, &frmFormat::exportNewBook);
-
-    selection_->fleFile()->setFolder(ctx_.folder.report());
-    file1_->setFolder(ctx_.folder.score1());
+    refreshLists();
     showPreview(QStringLiteral("preV00.jpg"));
-}
-
-FileListBox* frmFormat::fleFile() const
-{
-    return selection_->fleFile();
-}
-
-QListWidget* frmFormat::lstS() const
-{
-    return selection_->lstS();
-}
-
-QMenu* frmFormat::mnuSel() const
-{
-    return selection_->mnuSel();
-}
-
-QAction* frmFormat::mnuAdd() const
-{
-    return selection_->mnuAdd();
 }
 
 void frmFormat::chooseFormat(int index)
 {
     // Format two can be previewed, but neither computed nor exported.
     const bool workable = index == 0;
-    cmdCul_->setEnabled(workable);
-    cmdExcle_->setEnabled(workable);
+    cmdCul()->setEnabled(workable);
+    cmdExcle()->setEnabled(workable);
     showPreview(workable ? QStringLiteral("preV00.jpg") : QStringLiteral("preV01.jpg"));
 }
 
@@ -139,9 +92,9 @@ void frmFormat::showPreview(const QString& name)
 
 void frmFormat::compute()
 {
-    const QStringList days = selection_->days();
+    const QStringList days = selection().days();
     if (days.isEmpty()) {
-        selection_->showNothingChosen();
+        selection().showNothingChosen();
         return;
     }
     const QStringList problems = readReportTexts(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
@@ -174,22 +127,7 @@ int frmFormat::chosenFormat() const
 
 QStringList frmFormat::selectedDays() const
 {
-    return selection_->days();
-}
-
-int frmFormat::archiveCount() const
-{
-    return file1_->count();
-}
-
-void frmFormat::refreshArchive()
-{
-    file1_->setFolder(ctx_.folder.score1());
-}
-
-void frmFormat::Progress()
-{
-    runProgressTwice(pb_);
+    return selection().days();
 }
 
 } // namespace morrowby
