@@ -285,20 +285,19 @@ void frmMain::resetCounts()
         step.changes.push_back({p, t.QuesCnt[p], 0.0});
     if (step.changes.empty())
         return;
-    if (auto failed = journal_.record(JournalKind::Reset, journalDay_, step.id, t, step.changes))
-        journalFailed(failed);
-    else
-        journalFailing_ = false;
+    journalled(JournalKind::Reset, step.id, step.changes);
     zeroCounts();
     history_.did(std::move(step));
 }
 
-void frmMain::journalFailed(const Failure& failure)
+void frmMain::journalled(JournalKind kind, int step, const std::vector<CountChange>& changes)
 {
+    const Failure failure = journal_.record(kind, journalDay_, step, ctx_.table, changes);
+    const bool wasFailing = journalFailing_;
+    journalFailing_ = failure.has_value();
     // Said once when the journal stops working; counting goes on.
-    if (journalFailing_)
+    if (!failure || wasFailing)
         return;
-    journalFailing_ = true;
     ctx_.prompts.message(QStringLiteral("計數日誌無法寫入，尚未儲存的次數現在沒有受到保護：程式若意外結束，"
                                         "上次儲存之後的次數會遺失。\n\n%1\n\n可以照常計數。請常按「儲存」，"
                                         "並排除問題（例如清出磁碟空間，或讓程式資料夾可以寫入）。")
@@ -333,27 +332,21 @@ void frmMain::apply(JournalKind kind, const CountStep& step, bool undoing)
         visible = visible || rowOf(c.position) >= 0;
     if (!visible && !lines.empty())
         showPosition(lines.front().position);
-    if (auto failed = journal_.record(kind, journalDay_, step.id, ctx_.table, lines))
-        journalFailed(failed);
-    else
-        journalFailing_ = false;
+    journalled(kind, step.id, lines);
     for (const CountChange& c : lines) {
         ctx_.table.QuesCnt[c.position] = c.after;
         if (const int k = rowOf(c.position); k >= 0)
             txtCnt_[k]->setText(countText(c.after));
     }
     ShowColor();
-    if (lines.size() == 1) {
-        const CountChange& c = lines.front();
+    const QString what = kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做");
+    const auto shown = [](const CountValue& v) { return v ? countText(v) : QStringLiteral("（空白）"); };
+    if (step.kind == JournalKind::Reset || lines.size() > 1)
+        panel1_->setText(QStringLiteral("%1：次數歸零（%2 題）").arg(what).arg(lines.size()));
+    else
         panel1_->setText(QStringLiteral("%1：第 %2 題 %3 → %4")
-                             .arg(kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做"),
-                                  ctx_.table.QuesNum[c.position], countText(c.before).isEmpty() ? QStringLiteral("（空白）") : countText(c.before),
-                                  countText(c.after).isEmpty() ? QStringLiteral("（空白）") : countText(c.after)));
-    } else {
-        panel1_->setText(QStringLiteral("%1：次數歸零（%2 題）")
-                             .arg(kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做"))
-                             .arg(lines.size()));
-    }
+                             .arg(what, ctx_.table.QuesNum[lines.front().position], shown(lines.front().before),
+                                  shown(lines.front().after)));
 }
 
 void frmMain::undo()
@@ -436,11 +429,7 @@ void frmMain::count(int k, int step)
         const QString text = numberText(current + step);
         const JournalKind kind = step > 0 ? JournalKind::Plus : JournalKind::Minus;
         CountStep done{history_.nextId(), kind, {{position, ctx_.table.QuesCnt[position], numericValue(text)}}};
-        // On disk before the screen shows it.
-        if (auto failed = journal_.record(kind, journalDay_, done.id, ctx_.table, done.changes))
-            journalFailed(failed);
-        else
-            journalFailing_ = false;
+        journalled(kind, done.id, done.changes); // on disk before the screen shows it
         box->setText(text);
         ctx_.table.QuesCnt[position] = numericValue(box->text());
         history_.did(std::move(done));

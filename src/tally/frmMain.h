@@ -107,7 +107,9 @@ private:
     void apply(JournalKind kind, const CountStep& step, bool undoing);
     void showPosition(int position);
     int rowOf(int position) const;
-    void journalFailed(const Failure& failure);
+    // Appends one action to the journal; a journal that cannot be written
+    // is said once, at the first press it fails.
+    void journalled(JournalKind kind, int step, const std::vector<CountChange>& changes);
     void showPage(int from);
     void nextTen();
     void previousTen();
