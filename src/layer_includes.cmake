@@ -1,0 +1,36 @@
+# Checks that no source of src/ includes a header of a layer above its own.
+# The layers from the bottom up; stats and maintenance stand side by side and
+# reach each other only through app.
+#   cmake -DSRC=<src folder> -P layer_includes.cmake
+set(rank_core 0)
+set(rank_ui 1)
+set(rank_reports 2)
+set(rank_tally 3)
+set(rank_stats 4)
+set(rank_maintenance 4)
+set(rank_app 5)
+set(layers core ui reports tally stats maintenance app)
+
+set(faults "")
+foreach(layer ${layers})
+  file(GLOB_RECURSE sources ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z_]+)/.*" "\\1" used "${line}")
+      if(NOT DEFINED rank_${used})
+        continue()
+      endif()
+      if(rank_${used} GREATER rank_${layer} OR (NOT used STREQUAL layer AND rank_${used} EQUAL rank_${layer}))
+        file(RELATIVE_PATH where ${SRC} ${source})
+        list(APPEND faults "${where}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that run up a layer (core -> ui -> reports -> tally -> stats, maintenance -> app):\n  ${text}")
+endif()
+message(STATUS "No include runs up a layer")
