@@ -1,22 +1,26 @@
 // Saves an edited question list into ten years of day files (3650 files of 35
-// questions and the template) the way "儲存檔案" of the editor does: the day
-// saved, every file backed up into Temp, every stored file rewritten. The
-// time is set beside the time of copying the same files, plainly and the
-// way the backup copies them (whole, flushed, renamed into place).
+// questions and the template) the way "儲存檔案" of the editor does: every
+// file backed up into Temp, every stored file rewritten, all or nothing.
+// Its floor is the same safe pattern in bulk done in plain C++ over the same
+// files: read each file, write its copy into Temp and a new file of the same
+// size plus one record beside it, one flush of the file system, one flush of
+// Temp, every rename, one flush of Report. A plain copy of the files (no
+// flush, as `cp -r` does) is measured too.
 // Usage: bench_list_rewrite [rounds]
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
-#include "core/atomic_file.h"
 #include "core/date_text.h"
 #include "core/day_file.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_timing.h"
@@ -54,17 +58,112 @@ bool makeDays(const fs::path& report)
     return true;
 }
 
+// Every round starts from the same files with nothing left to flush, so that
+// the timed flush carries only what the timed work wrote.
 void resetFolder(const fs::path& pristine, const ProgramFolder& folder)
 {
     fs::remove_all(folder.root);
     fs::create_directories(folder.temp());
     fs::copy(pristine, folder.report());
+    ::sync();
+}
+
+bool fail(const char* what, const std::string& path)
+{
+    std::perror((std::string(what) + " " + path).c_str());
+    return false;
+}
+
+bool readAll(const std::string& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("open", path);
+    out.clear();
+    char buffer[8192];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, std::size_t(n));
+    ::close(fd);
+    return n == 0 || fail("read", path);
+}
+
+bool writeAll(const std::string& path, const std::string& bytes, int flags)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    if (fd < 0)
+        return fail("open", path);
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return (::close(fd) == 0 && ok) || fail("write", path);
+}
+
+bool flushFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok || fail("fsync", folder.string());
+}
+
+// The floor: the save's safe pattern in bulk, with no parsing, no encoding
+// and no checks.
+bool bulkBaseline(const ProgramFolder& folder, const std::vector<std::string>& names)
+{
+    const std::string report = folder.report().string() + "/", temp = folder.temp().string() + "/";
+    const int fsFd = ::open(report.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string bytes;
+    for (const std::string& name : names) {
+        if (!readAll(report + name, bytes) || !writeAll(temp + name, bytes, O_TRUNC))
+            return false;
+        bytes += "36,\"新問題\",0\r\n";
+        if (!writeAll(report + "." + name + ".new", bytes, O_EXCL))
+            return false;
+    }
+    if (::syncfs(fsFd) != 0)
+        return fail("syncfs", report);
+    ::close(fsFd);
+    if (!flushFolder(folder.temp()))
+        return false;
+    for (const std::string& name : names)
+        if (::rename((report + "." + name + ".new").c_str(), (report + name).c_str()) != 0)
+            return fail("rename", name);
+    return flushFolder(folder.report());
 }
 
 struct Edit {
     const char* name;
     std::function<void(WorkingCopy&, EntryOrigins&)> apply;
 };
+
+// The milliseconds of the save, or a negative number when it failed.
+double save(const ProgramFolder& folder, const Edit& edit)
+{
+    QuestionTable table;
+    auto records = readDayFile(folder.reportFile(TemplateFileName));
+    table.QuesCount = int(records->size());
+    for (int p = 0; p < table.QuesCount; ++p) {
+        table.QuesNum[p] = (*records)[p].number;
+        table.QuesText[p] = (*records)[p].text;
+        table.QuesCnt[p] = 0.0;
+    }
+    table.DayFileName = TemplateFileName;
+    WorkingCopy working;
+    EntryOrigins origins{};
+    setupWorkingCopy(working, table, origins);
+    edit.apply(working, origins);
+    bool ok = true;
+    const double ms = millisecondsOf([&] {
+        auto report = carryListChange(folder, table, ListChange{working, keptPositions(working, origins)},
+                                      QStringLiteral("10-15-1999"));
+        if (!report)
+            ok = false, std::fprintf(stderr, "%s\n", qPrintable(report.error()));
+        else if (!report->problems.empty())
+            ok = false, std::fprintf(stderr, "%s\n", qPrintable(problemsMessage(*report)));
+    });
+    std::printf(" save %.1f", ms);
+    return ok ? ms : -1;
+}
 
 } // namespace
 
@@ -83,79 +182,65 @@ int main(int argc, char** argv)
     if (!makeDays(pristine))
         return 1;
 
-    std::vector<QString> names;
-    for (const auto& entry : fs::directory_iterator(pristine))
-        names.push_back(toQString(entry.path().filename()));
+    std::vector<std::string> names;
     qint64 bytes = 0;
-    for (const QString& name : names)
-        bytes += qint64(fs::file_size(pristine / toPath(name)));
-
-    std::vector<double> plainCopy, wholeCopy;
-    for (int r = 0; r < rounds; ++r) {
-        resetFolder(pristine, folder);
-        fs::remove_all(copies);
-        fs::create_directories(copies);
-        plainCopy.push_back(millisecondsOf([&] {
-            for (const QString& name : names)
-                fs::copy_file(folder.reportFile(name), copies / toPath(name), fs::copy_options::overwrite_existing);
-        }));
-        wholeCopy.push_back(millisecondsOf([&] {
-            for (const QString& name : names)
-                if (auto failed = copyFileAtomically(folder.reportFile(name), copies / toPath(name)))
-                    std::fprintf(stderr, "%s\n", qPrintable(failed->message));
-        }));
+    for (const auto& entry : fs::directory_iterator(pristine)) {
+        names.push_back(entry.path().filename().string());
+        bytes += qint64(entry.file_size());
     }
-    // The backup step alone, into an empty Temp.
-    std::vector<double> backupTimes;
-    for (int r = 0; r < rounds; ++r) {
-        resetFolder(pristine, folder);
-        const ReportListing listed = listReportFolder(folder);
-        backupTimes.push_back(millisecondsOf([&] {
-            if (auto failed = backUpReportFiles(folder, listed))
-                std::fprintf(stderr, "%s\n", qPrintable(failed->message));
-        }));
-    }
-    const double plain = median(plainCopy), whole = median(wholeCopy);
+    std::sort(names.begin(), names.end());
     std::printf("%zu stored files of %d questions, %lld bytes, median of %d rounds\n", names.size(), Questions,
                 static_cast<long long>(bytes), rounds);
-    std::printf("%-34s %9.1f ms\n", "copying them plainly:", plain);
-    std::printf("%-34s %9.1f ms\n", "copying them whole (as the backup):", whole);
-    std::printf("%-34s %9.1f ms\n", "the save's backup step alone:", median(backupTimes));
 
     const Edit edits[] = {
         {"rewording question 2", [](WorkingCopy& e, EntryOrigins&) { e.EditText[1] = QStringLiteral("新的說法"); }},
         {"adding a question", [](WorkingCopy& e, EntryOrigins& o) { appendQuestion(e, o, QStringLiteral("新問題")); }},
         {"deleting questions 3 and 5", [](WorkingCopy& e, EntryOrigins& o) { deleteEntries(e, o, {2, 4}); }},
     };
-    for (const Edit& edit : edits) {
-        std::vector<double> times;
-        for (int r = 0; r < rounds; ++r) {
+    // Each save is timed right after a floor of its own, and the ratio is
+    // taken per pair: a flush of the whole file system also carries what other
+    // programs wrote meanwhile, and pairs meet such a load alike.
+    std::vector<double> plainCopy, bulk;
+    std::vector<std::vector<double>> saves(std::size(edits)), bulkRatios(std::size(edits)), copyRatios(std::size(edits));
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("round %d:", r + 1);
+        for (std::size_t e = 0; e < std::size(edits); ++e) {
             resetFolder(pristine, folder);
-            QuestionTable table;
-            auto records = readDayFile(folder.reportFile(TemplateFileName));
-            table.QuesCount = int(records->size());
-            for (int p = 0; p < table.QuesCount; ++p) {
-                table.QuesNum[p] = (*records)[p].number;
-                table.QuesText[p] = (*records)[p].text;
-                table.QuesCnt[p] = 0.0;
-            }
-            table.DayFileName = TemplateFileName;
-            WorkingCopy working;
-            EntryOrigins origins{};
-            setupWorkingCopy(working, table, origins);
-            edit.apply(working, origins);
-            times.push_back(millisecondsOf([&] {
-                auto report = carryListChange(folder, table, ListChange{working, keptPositions(working, origins)},
-                                              QStringLiteral("10-15-1999"));
-                if (!report)
-                    std::fprintf(stderr, "%s\n", qPrintable(report.error()));
-                else if (!report->problems.empty())
-                    std::fprintf(stderr, "%s\n", qPrintable(problemsMessage(*report)));
-            }));
+            fs::remove_all(copies);
+            fs::create_directories(copies);
+            ::sync();
+            const double copy = millisecondsOf([&] {
+                for (const std::string& name : names)
+                    fs::copy_file(folder.report() / name, copies / name, fs::copy_options::overwrite_existing);
+            });
+            resetFolder(pristine, folder);
+            bool ok = true;
+            const double floor = millisecondsOf([&] { ok = ok && bulkBaseline(folder, names); });
+            resetFolder(pristine, folder);
+            const double ms = ok ? save(folder, edits[e]) : -1;
+            if (ms < 0)
+                return 1;
+            std::printf(" (copy %.1f, floor %.1f)", copy, floor);
+            plainCopy.push_back(copy);
+            bulk.push_back(floor);
+            saves[e].push_back(ms);
+            bulkRatios[e].push_back(ms / floor);
+            copyRatios[e].push_back(ms / copy);
         }
-        const double save = median(times);
-        std::printf("save after %-23s %9.1f ms   ratio to plain copy %5.2f, to whole copy %5.2f\n",
-                    (QString::fromUtf8(edit.name) + u':').toUtf8().constData(), save, save / plain, save / whole);
+        std::printf("\n");
     }
+    std::printf("%-38s %9.1f ms\n", "copying them plainly (cp -r):", median(plainCopy));
+    std::printf("%-38s %9.1f ms\n", "the safe pattern in bulk (the floor):", median(bulk));
+    double worstBulk = 0, worstCopy = 0;
+    for (std::size_t e = 0; e < std::size(edits); ++e) {
+        const double ms = median(saves[e]), toFloor = median(bulkRatios[e]), toCopy = median(copyRatios[e]);
+        worstBulk = std::max(worstBulk, toFloor);
+        worstCopy = std::max(worstCopy, toCopy);
+        std::printf("save after %-27s %9.1f ms   ratio to its floor %5.2f, to its plain copy %5.1f\n",
+                    (QString::fromUtf8(edits[e].name) + u':').toUtf8().constData(), ms, toFloor, toCopy);
+    }
+    // The slowest of the three edits stands for the save.
+    std::printf("RESULT list_rewrite bulk ratio %.2f\n", worstBulk);
+    std::printf("RESULT list_rewrite copy ratio %.2f\n", worstCopy);
     return 0;
 }

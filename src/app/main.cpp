@@ -3,6 +3,7 @@
 #include "app/first_window.h"
 #include "app/start_notice.h"
 #include "app/wiring.h"
+#include "app/instance_lock.h"
 #include "core/program_folder_choice.h"
 #include "reports/lo_spreadsheet.h"
 #include "tally/frmMain.h"
@@ -50,6 +51,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     morrowby::AppContext context{morrowby::ProgramFolder{folder.folder}, prompts};
+    const auto held = morrowby::lockProgramFolder(context.folder);
+    if (!held.refusal.isEmpty()) {
+        prompts.message(held.refusal);
+        return 1;
+    }
     // Every export starts a LibreOffice Calc of its own (the office library
     // is opened at the first one).
     context.office = morrowby::libreOfficeFactory();

@@ -1,5 +1,7 @@
 #include "listed_day.h"
 
+#include "plain_file.h"
+
 namespace morrowby {
 
 Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name)
@@ -8,7 +10,10 @@ Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name)
         && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
     if (!plain)
         return Error{QStringLiteral("「%1」不是報表資料夾中的檔案名稱").arg(name)};
-    return folder.reportFile(name);
+    const fs::path path = folder.reportFile(name);
+    if (auto refused = refuseLink(path))
+        return Error{refused->message};
+    return path;
 }
 
 } // namespace morrowby

@@ -5,6 +5,8 @@
 #include "ui/widget_parts.h"
 #include "core/count_value.h"
 #include "core/day_file.h"
+#include "core/file_stamp.h"
+#include "core/plain_file.h"
 #include "tally/frmLoad.h"
 
 #include <QAction>
@@ -489,7 +491,9 @@ void frmMain::loadToday()
     fs::path path = ctx_.folder.reportFile(todayName);
     QString name = todayName;
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    // A link named as today's file, even a dangling one, is there: the load
+    // refuses it rather than start a day that the save would write elsewhere.
+    if (!fs::exists(fs::symlink_status(path, ec))) {
         path = ctx_.folder.reportFile(TemplateFileName);
         name = TemplateFileName;
     }
@@ -511,7 +515,11 @@ bool frmMain::loadFile(const fs::path& path, const QString& dayFileName, bool st
     // The file is read whole before anything changes: a file that cannot be
     // read or does not fit leaves the table, the rows and the buttons as
     // they were.
-    auto records = readDayFile(path);
+    Result<DayRecords> records = Error{};
+    if (auto refused = refuseLink(path))
+        records = Error{refused->message};
+    else
+        records = readDayFile(path);
     if (records) {
         for (size_t i = 0; i < records->size(); ++i) {
             if (auto bad = checkQuestionText((*records)[i].text)) {
@@ -555,19 +563,48 @@ bool frmMain::loadFile(const fs::path& path, const QString& dayFileName, bool st
     journalDay_ = dayFileName;
     if (startsDay)
         journal_.beginDay(dayFileName, t); // when it fails, the first press says so
+    rememberDayFile(saveName());
     panel1_->setText(QStringLiteral("載入完畢!  題數:%1 檔案:%2").arg(t.QuesCount).arg(t.DayFileName));
     ctx_.prompts.beep();
     return true;
+}
+
+QString frmMain::saveName() const
+{
+    // A table that came from the template is named at its first save, by
+    // the date of that save.
+    const QuestionTable& t = ctx_.table;
+    return t.DayFileName == TemplateFileName ? ctx_.todayText() + QStringLiteral(".sco") : t.DayFileName;
+}
+
+void frmMain::rememberDayFile(const QString& name)
+{
+    seenName_ = name;
+    seen_ = fileStamp(ctx_.folder.reportFile(name));
+}
+
+bool frmMain::mayOverwrite(const QString& name)
+{
+    // A file this window has not seen under that name was not there.
+    const FileStamp expected = name == seenName_ ? seen_ : FileStamp{};
+    if (fileStamp(ctx_.folder.reportFile(name)) == expected)
+        return true;
+    const bool overwrite = ctx_.prompts.yesNo(
+        QStringLiteral("檔案 %1 在載入或上次儲存之後，已經被別的程式（或另一個 Morrowby）改過了。\n\n"
+                       "要用程式中目前的次數覆蓋這個檔案嗎？\n按「是」覆蓋；按「否」不儲存，檔案和程式中的次數都保持原樣。")
+            .arg(name));
+    if (!overwrite)
+        panel1_->setText(QStringLiteral("沒有儲存：%1 已被別的程式改過，次數仍保留在程式中。").arg(name));
+    return overwrite;
 }
 
 bool frmMain::saveDay()
 {
     Progress();
     QuestionTable& t = ctx_.table;
-    // A table that came from the template is named at its first save, by
-    // the date of that save.
-    const QString name = t.DayFileName == TemplateFileName ? ctx_.todayText() + QStringLiteral(".sco")
-                                                             : t.DayFileName;
+    const QString name = saveName();
+    if (!mayOverwrite(name))
+        return false;
     if (auto failed = writeDayFile(ctx_.folder.reportFile(name), tableRecords(t))) {
         ctx_.prompts.beep();
         ctx_.prompts.message(QStringLiteral("檔案儲存案錯誤!!請恰程式設計人員!!\n\n%1\n\n今天的次數仍保留在程式中，"
@@ -576,6 +613,7 @@ bool frmMain::saveDay()
         return false;
     }
     t.DayFileName = name;
+    rememberDayFile(name);
     // Saved means settled, once the file's new name is on disk as well. A
     // journal that cannot say so keeps the changes, which replay to the same
     // counts.

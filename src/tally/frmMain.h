@@ -4,6 +4,7 @@
 #include "ui/app_context.h"
 #include "core/count_history.h"
 #include "core/press_journal.h"
+#include "core/file_stamp.h"
 #include "core/program_folder.h"
 
 #include <QMainWindow>
@@ -94,6 +95,9 @@ public:
     void fillRows();
 
 private:
+    QString saveName() const;
+    void rememberDayFile(const QString& name);
+    bool mayOverwrite(const QString& name);
     void buildToolbar(QWidget* surface);
     void buildRows(QWidget* surface);
     void buildStatusBar();
@@ -134,6 +138,10 @@ private:
 
     PressJournal journal_;
     QString journalDay_; // the day the journal's entries name
+    // The day file as this window last read or wrote it, to notice another
+    // program's change before a save overwrites it.
+    QString seenName_;
+    FileStamp seen_;
     CountHistory history_;
     bool journalFailing_ = false;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// What a file on disk is now (which file, how long, when last written), so
+// that a save notices when another program changed or replaced the file since
+// it was read or written here.
+#include "program_folder.h"
+
+#include <QtGlobal>
+
+namespace morrowby {
+
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path`, not following a link there; a missing
+// file gives the empty stamp.
+FileStamp fileStamp(const fs::path& path);
+
+} // namespace morrowby

@@ -1,0 +1,89 @@
+// Two runs on one program folder: the second is refused with the holder
+// named, a lock of a run that died is taken over, and two folders do not
+// meet. The other run is a forked copy of this test program holding the lock.
+#include "app/instance_lock.h"
+#include "support/program_folder_fixture.h"
+
+#include <QSysInfo>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace morrowby;
+using namespace morrowby::test;
+
+namespace {
+
+// A forked run that takes the lock of `folder`, says so through a pipe and
+// then waits until it is killed.
+struct OtherRun {
+    pid_t pid = -1;
+
+    explicit OtherRun(const ProgramFolder& folder)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const InstanceLock held = lockProgramFolder(folder);
+            const char ok = held.lock ? 'y' : 'n';
+            (void)!write(fds[1], &ok, 1);
+            while (true)
+                pause();
+        }
+        close(fds[1]);
+        char ok = 0;
+        if (read(fds[0], &ok, 1) != 1 || ok != 'y')
+            pid = -1;
+        close(fds[0]);
+    }
+    void kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    ~OtherRun() { kill(); }
+};
+
+} // namespace
+
+TEST(InstanceLock, ASecondRunOnTheSameFolderIsRefusedWithTheHolderNamed)
+{
+    TempProgramFolder dir, otherDir;
+    OtherRun other(dir.folder());
+    ASSERT_GT(other.pid, 0) << "the other run took the lock";
+
+    const InstanceLock second = lockProgramFolder(dir.folder());
+    EXPECT_FALSE(second.lock);
+    EXPECT_TRUE(second.refusal.contains(QString::number(other.pid))) << second.refusal.toStdString();
+    EXPECT_TRUE(second.refusal.contains(QSysInfo::machineHostName())) << second.refusal.toStdString();
+    EXPECT_TRUE(second.refusal.contains("另一個 Morrowby")) << second.refusal.toStdString();
+
+    // Another program folder is another tally.
+    const InstanceLock elsewhere = lockProgramFolder(otherDir.folder());
+    EXPECT_TRUE(elsewhere.lock);
+    EXPECT_TRUE(elsewhere.refusal.isEmpty());
+
+    // The holder dies without removing its lock: the next run takes it over.
+    other.kill();
+    ASSERT_TRUE(fs::exists(dir.root() / toPath(InstanceLockName)));
+    const InstanceLock next = lockProgramFolder(dir.folder());
+    EXPECT_TRUE(next.lock) << next.refusal.toStdString();
+    EXPECT_TRUE(next.refusal.isEmpty());
+}
+
+TEST(InstanceLock, AFolderWhereNoLockCanBeWrittenStillStarts)
+{
+    TempProgramFolder dir;
+    const ProgramFolder missing{dir.root() / "not-there"};
+    const InstanceLock held = lockProgramFolder(missing);
+    EXPECT_FALSE(held.lock);
+    EXPECT_TRUE(held.refusal.isEmpty());
+}
