@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__APPLE__)
+// macOS has no fdatasync; fsync flushes the data and the size as well.
+#define fdatasync fsync
+#endif
+
 namespace morrowby {
 
 namespace {

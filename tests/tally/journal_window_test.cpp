@@ -475,3 +475,22 @@ TEST(Journal, ThatCannotBeWrittenSaysSoAtTheFirstPressAndCountingGoesOn)
         EXPECT_EQ((*saved)[0].count, CountValue{2.0}) << k.name;
     }
 }
+
+TEST(Recovery, ALongJournalWithNothingUnsavedStartsAfreshAndIsKept)
+{
+    Counting c(12);
+    c.plus(0);
+    c.key(Qt::Key_S);
+    c.crash();
+    const fs::path journal = journalPath(c.context.folder);
+    const QByteArray saved = readBytes(journal);
+    QByteArray big;
+    while (big.size() <= (1 << 20))
+        big += saved;
+    c.dir.writeBytes(JournalFileName.toStdString(), big);
+    c.restart({});
+    EXPECT_TRUE(c.prompts.asked.empty());
+    EXPECT_FALSE(fs::exists(journal));
+    ASSERT_EQ(c.keptAside().size(), 1u);
+    EXPECT_EQ(readBytes(c.keptAside()[0]), big);
+}
