@@ -367,6 +367,9 @@ TEST(Tally, ChooserShowsNothingUntilAClickAndChoosesOnlyWhatTheOperatorPicked)
         QTest::keyClick(fle, Qt::Key_Return);
         EXPECT_TRUE(load->isVisible()) << "Enter chose an entry nobody selected";
         EXPECT_EQ(sizeLabels(*load), QStringList({"", "", ""}));
+        // The arrow keys select, as a click does.
+        QTest::keyClick(fle, Qt::Key_Down);
+        EXPECT_EQ(load->labSize(1)->text(), "10-13-1999.sco");
 
         // One click, even where a click activates, only shows the details.
         fle->setStyle(&singleClick);
