@@ -101,22 +101,27 @@ public:
         p.waitForFinished(20000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    // Waits for a window whose title matches, gives it the focus and types.
-    bool into(const QString& title, const QStringList& keys) const
+    // Waits for a window whose title matches (other than `not`), gives it the
+    // focus and types; the window's id, empty when none came.
+    QString into(const QString& title, const QStringList& keys, const QString& not_ = {}) const
     {
         QString id;
         if (!waitFor([&] {
-                id = run({"search", "--onlyvisible", "--name", title}).section('\n', -1);
+                const QStringList ids = run({"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts);
+                id.clear();
+                for (const QString& candidate : ids)
+                    if (candidate != not_)
+                        id = candidate;
                 return !id.isEmpty();
             }))
-            return false;
+            return {};
         run({"windowfocus", "--sync", id});
         QThread::msleep(300);
         for (const QString& k : keys) {
             run({"key", "--delay", "60", k});
             QThread::msleep(80);
         }
-        return true;
+        return id;
     }
 
 private:
@@ -177,9 +182,16 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
     {
         Program first(toQString(root / "morrowby"), display.name(), screenFile);
         ASSERT_TRUE(first.process.waitForStarted());
-        ASSERT_TRUE(keys.into("^Morrowby$", {"Return"})) << "no start-up notice";
-        ASSERT_TRUE(keys.into("^Morrowby [0-9]", {"ctrl+o", "t"}));
-        ASSERT_TRUE(waitFor([&] { return fs::exists(journalPath(ProgramFolder{root})); })) << "nothing loaded";
+        ASSERT_FALSE(keys.into("^Morrowby$", {"Return"}).isEmpty()) << "no start-up notice";
+        // The menu must be up before its key: tried again when the load did not come.
+        bool loaded = false;
+        for (int attempt = 0; attempt < 3 && !loaded; ++attempt) {
+            ASSERT_FALSE(keys.into("^Morrowby [0-9]", {"ctrl+o", "t"}).isEmpty());
+            loaded = waitFor([&] { return fs::exists(journalPath(ProgramFolder{root})); }, 5000);
+            if (!loaded)
+                keys.run({"key", "Escape"});
+        }
+        ASSERT_TRUE(loaded) << "nothing loaded";
         keys.into("^Morrowby [0-9]", {"ctrl+2", "ctrl+2", "ctrl+3", "Page_Down", "ctrl+1", "ctrl+shift+4",
                                        "ctrl+0", "Page_Down", "ctrl+4", "ctrl+4", "ctrl+z"});
         size_t journalled = 0;
@@ -198,8 +210,10 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
 
     Program second(toQString(root / "probe"), display.name(), screenFile);
     ASSERT_TRUE(second.process.waitForStarted());
-    ASSERT_TRUE(keys.into("^Morrowby$", {"Return"})) << "no start-up notice";
-    ASSERT_TRUE(keys.into("^Morrowby$", {"Return"})) << "no offer of the unsaved counts"; // 是
+    const QString notice = keys.into("^Morrowby$", {"Return"});
+    ASSERT_FALSE(notice.isEmpty()) << "no start-up notice";
+    // The offer is a new box of the same title, once the notice has gone.
+    ASSERT_FALSE(keys.into("^Morrowby$", {"Return"}, notice).isEmpty()) << "no offer of the unsaved counts"; // 是
     // The three pages as the window shows them.
     std::vector<double> shown(Questions, -1);
     QString status;
