@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace morrowby {
 
@@ -30,13 +32,16 @@ void* programLibraryEntry(const QString& baseName, const char* symbol, QString* 
         const QString path = folder + u'/' + fileName;
         if (!QFileInfo::exists(path))
             continue;
-        // Never unloaded: objects it made may live until the end of the run.
-        auto* library = new QLibrary(path);
-        if (void* entry = reinterpret_cast<void*>(library->resolve(symbol)))
+        // Never unloaded (objects it made may live until the end of the
+        // run) and kept reachable to the end.
+        static auto* opened = new std::vector<std::unique_ptr<QLibrary>>;
+        auto library = std::make_unique<QLibrary>(path);
+        if (void* entry = reinterpret_cast<void*>(library->resolve(symbol))) {
+            opened->push_back(std::move(library));
             return entry;
+        }
         if (error)
             *error = library->errorString();
-        delete library;
         return nullptr;
     }
     if (error)
