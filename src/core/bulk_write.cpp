@@ -40,6 +40,17 @@ int errorOf(const Error& e)
     return e.message.toInt();
 }
 
+// The mode a new file gets: 0666 less the umask, read once.
+mode_t defaultMode()
+{
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
 fs::path stagedPath(const fs::path& target)
 {
     return target.parent_path() / ("." + target.filename().native() + StagedSuffix);
@@ -47,12 +58,16 @@ fs::path stagedPath(const fs::path& target)
 
 // A new file at `path` with the mode of the file it will stand for (or the
 // default mode), written whole and closed; removed again on a failure.
-Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, int flags, mode_t keepMode)
+Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, int flags, unsigned keepMode)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | flags, 0666);
-    if (fd < 0)
-        return Error{fileErrorText(QStringLiteral("無法建立檔案"), named, errno)};
-    if (keepMode != 0)
+    if (fd < 0) {
+        const int err = errno;
+        Error e{fileErrorText(QStringLiteral("無法建立檔案"), named, err)};
+        errno = err;
+        return e;
+    }
+    if (keepMode != 0 && keepMode != defaultMode())
         (void)::fchmod(fd, keepMode);
     auto failed = writeAll(fd, bytes.data(), std::size_t(bytes.size()));
     int err = failed ? errorOf(*failed) : 0;
@@ -65,11 +80,6 @@ Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView
     return std::nullopt;
 }
 
-mode_t modeOf(const fs::path& target)
-{
-    struct stat st {};
-    return ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? mode_t(st.st_mode & 07777) : 0;
-}
 
 } // namespace
 
@@ -168,12 +178,17 @@ BulkReplace::~BulkReplace()
 
 Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
 {
-    if (auto refused = checkReplaceable(target))
+    unsigned mode = 0;
+    if (auto refused = checkReplaceable(target, &mode))
         return refused;
     const fs::path staged = stagedPath(target);
-    ::unlink(staged.c_str()); // left by a run that was killed before its renames
     flush_.note(staged);
-    if (auto failed = writeNewFile(staged, target, bytes, O_EXCL, modeOf(target)))
+    Failure failed = writeNewFile(staged, target, bytes, O_EXCL, mode);
+    if (failed && errno == EEXIST) {
+        ::unlink(staged.c_str()); // left by a run that was killed before its renames
+        failed = writeNewFile(staged, target, bytes, O_EXCL, mode);
+    }
+    if (failed)
         return failed;
     staged_.push_back({target, staged});
     return std::nullopt;

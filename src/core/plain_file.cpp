@@ -26,8 +26,10 @@ Failure refuseLink(const fs::path& path)
     return std::nullopt;
 }
 
-Failure checkReplaceable(const fs::path& target)
+Failure checkReplaceable(const fs::path& target, unsigned* mode)
 {
+    if (mode)
+        *mode = 0;
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
         if (errno == ENOENT)
@@ -44,6 +46,8 @@ Failure checkReplaceable(const fs::path& target)
     // otherwise rename over it.
     if ((st.st_mode & S_IWUSR) == 0)
         return Error{QStringLiteral("檔案 %1 是唯讀的，無法寫入。").arg(toQString(target))};
+    if (mode)
+        *mode = unsigned(st.st_mode & 07777);
     return std::nullopt;
 }
 

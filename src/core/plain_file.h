@@ -17,8 +17,9 @@ QString linkRefusal(const fs::path& path);
 Failure refuseLink(const fs::path& path);
 
 // What a write refuses before it touches anything: a link, a folder or a
-// device in the way, a file the operator made read-only. A missing file is fine.
-Failure checkReplaceable(const fs::path& target);
+// device in the way, a file the operator made read-only. A missing file is
+// fine. `mode`, when given, receives the permissions of the file there (0 for none).
+Failure checkReplaceable(const fs::path& target, unsigned* mode = nullptr);
 
 // Reads a regular file whole without following a link at its name and without
 // waiting on a pipe or a device; a file larger than `maxBytes` is refused.

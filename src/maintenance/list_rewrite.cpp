@@ -6,6 +6,7 @@
 #include "core/plain_file.h"
 
 #include <QHash>
+#include <QStringEncoder>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -82,6 +83,74 @@ int lineCount(QByteArrayView bytes)
     }
     return lines;
 }
+
+// The texts and numbers of a save repeat in every stored file: each is checked
+// and encoded once, and a file's bytes are joined from the pieces. Code page
+// 950 keeps no state between characters, so the pieces join to the bytes
+// that encodeDayFile gives the whole file, with the same refusals.
+class RecordEncoder {
+public:
+    Result<QByteArray> encode(const DayRecords& records)
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(records.size()) * 64);
+        for (const DayRecord& r : records) {
+            const Piece& text = questionText(r.text);
+            if (!text.refusal.isEmpty())
+                return Error{text.refusal};
+            if (r.number.contains(u'"') || r.number.contains(u'\r') || r.number.contains(u'\n')
+                || r.number.contains(u','))
+                return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(r.number)};
+            const Piece& number = plain(r.number);
+            if (!number.refusal.isEmpty())
+                return Error{number.refusal};
+            if (r.numberQuoted)
+                bytes += '"' + number.bytes + '"';
+            else
+                bytes += number.bytes;
+            // A count is written in digits, a sign and a point only.
+            bytes += ",\"" + text.bytes + "\"," + countText(r.count).toLatin1() + "\r\n";
+        }
+        return bytes;
+    }
+
+private:
+    struct Piece {
+        QByteArray bytes;
+        QString refusal;
+    };
+
+    static Piece encoded(const QString& text)
+    {
+        QStringEncoder cp950("windows-950", QStringConverter::Flag::Stateless);
+        Piece piece{cp950.encode(text), {}};
+        if (cp950.hasError())
+            piece.refusal = QStringLiteral("資料含有 Big5 無法表示的字元。");
+        return piece;
+    }
+    const Piece& questionText(const QString& text)
+    {
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            Piece piece;
+            if (auto bad = checkQuestionText(text))
+                piece.refusal = bad->message;
+            else
+                piece = encoded(text);
+            it = texts_.insert(text, piece);
+        }
+        return *it;
+    }
+    const Piece& plain(const QString& text)
+    {
+        auto it = numbers_.find(text);
+        if (it == numbers_.end())
+            it = numbers_.insert(text, encoded(text));
+        return *it;
+    }
+
+    QHash<QString, Piece> texts_, numbers_;
+};
 
 } // namespace
 
@@ -286,6 +355,7 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     };
 
     ListRewriteReport report;
+    RecordEncoder encoder;
     BulkCopies backup;
     BulkReplace rewrite;
     // Each stored file is read once: its bytes are both the backup copy and
@@ -325,7 +395,7 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
                                                  .arg(lines)
                                                  .arg(storedCount)});
         } else {
-            auto encoded = encodeDayFile(rewrittenRecords(content.records, storedCount, change));
+            auto encoded = encoder.encode(rewrittenRecords(content.records, storedCount, change));
             Failure failed = encoded ? rewrite.add(folder.reportFile(name), *encoded) : Failure{Error{encoded.error()}};
             if (failed)
                 return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "

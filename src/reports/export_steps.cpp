@@ -5,6 +5,7 @@
 #include "reports/serial_number.h"
 #include "reports/stale_lock.h"
 #include "core/atomic_file.h"
+#include "core/plain_file.h"
 
 #include <QFileInfo>
 
@@ -57,6 +58,9 @@ bool writable(const fs::path& workbook)
 
 std::optional<QString> workbookRefusal(const fs::path& workbook)
 {
+    // Saved through a link, the workbook would be replaced by a plain file.
+    if (auto link = refuseLink(workbook))
+        return link->message + QStringLiteral("\n這次沒有寫入任何資料。");
     std::error_code ec;
     if (!fs::exists(workbook, ec))
         return std::nullopt;

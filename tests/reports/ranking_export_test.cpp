@@ -259,6 +259,23 @@ TEST(RankingExport, AMissingWorkbookOrAFailedSaveIsSaidSoNotReportedAsDone)
     EXPECT_EQ(u.office.callsOf("Application.Quit").size(), 1u);
 }
 
+TEST(RankingExport, ALinkedWorkbookIsRefusedAndStaysALink)
+{
+    for (auto entry : {rankingNewSheet, rankingOldSheet}) {
+        RankingExport t;
+        const fs::path real = t.dir.root() / "elsewhere.xls";
+        fs::rename(t.dir.report(RankingWorkbook), real);
+        fs::create_symlink(real, t.dir.report(RankingWorkbook));
+        const QByteArray before = readBytes(real);
+        entry(t.view, t.setting);
+        ASSERT_EQ(t.prompts.messages().size(), 1);
+        EXPECT_TRUE(t.prompts.messages()[0].contains("連結")) << t.prompts.messages()[0].toStdString();
+        EXPECT_EQ(t.office.started, 0);
+        EXPECT_TRUE(fs::is_symlink(t.dir.report(RankingWorkbook)));
+        EXPECT_EQ(readBytes(real), before);
+    }
+}
+
 TEST(RankingExport, AnOfficeThatCannotStartIsToldAndNothingIsWritten)
 {
     RankingExport t;
