@@ -71,9 +71,11 @@ void offerRecovery(frmMain& main)
     // The changes name their questions by position: they fit only the list
     // they were counted on.
     Failure refused;
+    QString why = QStringLiteral("問題清單在那之後改過了，套用上去會記到別的問題。");
     auto records = readDayFile(ctx.folder.reportFile(u.day));
     if (!records) {
         refused = Error{records.error()};
+        why = QStringLiteral("那一天的檔案無法讀取，沒有地方可以套用。");
     } else {
         std::vector<std::pair<QString, QString>> list;
         for (const DayRecord& r : *records)
@@ -83,11 +85,10 @@ void offerRecovery(frmMain& main)
     if (refused) {
         const auto aside = main.journal().setAside(QDateTime::currentDateTime());
         ctx.prompts.message(QStringLiteral("上次結束時，%1 還有 %2 筆計數尚未儲存，但這些計數無法恢復：\n\n%3\n\n"
-                                           "問題清單在那之後改過了，套用上去會記到別的問題。這些計數沒有套用；"
-                                           "計數日誌另存為 %4，沒有刪除。")
+                                           "%4這些計數沒有套用；計數日誌另存為 %5，沒有刪除。")
                                 .arg(dayLabel(u))
                                 .arg(u.steps.size())
-                                .arg(refused->message, asideName(aside)));
+                                .arg(refused->message, why, asideName(aside)));
         return;
     }
     if (!ctx.prompts.yesNo(recoveryQuestion(u))) {

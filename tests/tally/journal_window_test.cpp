@@ -494,3 +494,16 @@ TEST(Recovery, ALongJournalWithNothingUnsavedStartsAfreshAndIsKept)
     ASSERT_EQ(c.keptAside().size(), 1u);
     EXPECT_EQ(readBytes(c.keptAside()[0]), big);
 }
+
+TEST(Recovery, AJournalWhoseDayFileIsGoneIsRefusedAndKeptAside)
+{
+    Counting c(12);
+    c.plus(0);
+    c.crash();
+    fs::remove(c.dir.report(Today));
+    c.restart({});
+    EXPECT_TRUE(c.asked("yesNo").isEmpty());
+    ASSERT_EQ(c.asked("message").size(), 1);
+    EXPECT_TRUE(c.asked("message")[0].contains("無法讀取")) << c.asked("message")[0].toStdString();
+    EXPECT_EQ(c.keptAside().size(), 1u);
+}
