@@ -3,6 +3,8 @@
 #include "ui/day_selection.h"
 #include "ui/file_list_box.h"
 #include "ui/widget_parts.h"
+#include "stats/csv_command.h"
+#include "stats/frmChart.h"
 
 #include <QAction>
 #include <QCursor>
@@ -26,6 +28,7 @@ void DayListWindow::buildDayList(QWidget* surface)
     cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
                               QStyle::SP_FileDialogDetailedView);
     cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
+    cmdChart_ = pictureButton(surface, QStringLiteral("cmdChart"), QStringLiteral("圖表"), QStyle::SP_FileDialogContentsView);
     pb_ = progressStrip(surface);
 
     // Only its count and its refresh matter: the exports name the next
@@ -41,6 +44,11 @@ void DayListWindow::buildDayList(QWidget* surface)
     connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] { exportNewSheet(); });
     connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] { exportOldSheet(); });
     connect(excel_.mnuNewBook, &QAction::triggered, this, [this] { exportNewBook(); });
+    excel_.mnuExcel->addSeparator();
+    mnuCsv_ = excel_.mnuExcel->addAction(CsvMenuCaption);
+    mnuCsv_->setObjectName(QStringLiteral("mnuCsv"));
+    connect(mnuCsv_, &QAction::triggered, this, &DayListWindow::exportCsv);
+    connect(cmdChart_, &QToolButton::clicked, this, &DayListWindow::showChart);
 }
 
 FileListBox* DayListWindow::fleFile() const
@@ -77,6 +85,33 @@ int DayListWindow::archivedWorkbooks() const
 void DayListWindow::rereadArchive()
 {
     file1_->setFolder(archiveFolder_);
+}
+
+frmChart* DayListWindow::chartWindow() const
+{
+    return chart_.data();
+}
+
+void DayListWindow::exportCsv()
+{
+    exportCountsCsv(ctx_, selection_->days());
+}
+
+void DayListWindow::showChart()
+{
+    if (!chart_)
+        chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
+    if (!drawChart(*chart_, true))
+        return;
+    chart_->show();
+    chart_->raise();
+    chart_->activateWindow();
+}
+
+void DayListWindow::redrawChart()
+{
+    if (chart_)
+        drawChart(*chart_, false);
 }
 
 void DayListWindow::runProgress()

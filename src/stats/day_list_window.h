@@ -3,12 +3,15 @@
 // both are: a fixed dialog in which the operator lists day files (fleFile,
 // its popup mnuSel with mnuAdd, the list lstS), presses "開始計算", exports
 // through the "匯入Excle" popup or leaves with "返回"; the progress bar pb
-// and the hidden list File1 of the workbooks archived so far. Each window
-// adds its own controls and says what its computation and exports do.
+// and the hidden list File1 of the workbooks archived so far; "圖表" shows
+// the window's result as a chart that follows every computation, and the
+// popup's last entry writes the listed days as a CSV file. Each window adds
+// its own controls and says what its computation, chart and exports do.
 #include "ui/app_context.h"
 #include "stats/window_parts.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QListWidget;
 class QProgressBar;
@@ -18,6 +21,7 @@ namespace morrowby {
 
 class DaySelection;
 class FileListBox;
+class frmChart;
 
 class DayListWindow : public QDialog {
     Q_OBJECT
@@ -32,11 +36,18 @@ public:
     QProgressBar* pb() const { return pb_; }
     FileListBox* File1() const { return file1_; }
     const ExcelMenu& excelMenu() const { return excel_; }
+    QToolButton* cmdChart() const { return cmdChart_; }
+    QAction* mnuCsv() const { return mnuCsv_; } // "匯出 CSV 檔案(&C)"
+    frmChart* chartWindow() const;
 
     // The "匯入Excle" entries mnuNewSheet, mnuOldSheet and mnuNewBook.
     virtual void exportNewSheet() = 0;
     virtual void exportOldSheet() = 0;
     virtual void exportNewBook() = 0;
+    // "匯出 CSV 檔案(&C)": the counts of the listed days, one row per day and question.
+    void exportCsv();
+    // "圖表": opens the chart window, or brings it to the front drawn anew.
+    void showChart();
 
 protected:
     // `archiveFolder`: where the window's exports archive workbooks (File1).
@@ -47,6 +58,12 @@ protected:
     void buildDayList(QWidget* surface);
     // "開始計算".
     virtual void compute() = 0;
+    // Draws the window's result; false when there is nothing to draw (the
+    // window has told the operator why). `tellUnread`: name the day files
+    // that could not be read.
+    virtual bool drawChart(frmChart& chart, bool tellUnread) = 0;
+    // After a computation: an open chart follows it.
+    void redrawChart();
 
     DaySelection& selection() const { return *selection_; }
     // Points fleFile at the report folder and File1 at the archive again.
@@ -67,6 +84,9 @@ private:
     QProgressBar* pb_ = nullptr;
     FileListBox* file1_ = nullptr;
     ExcelMenu excel_;
+    QToolButton* cmdChart_ = nullptr;
+    QAction* mnuCsv_ = nullptr;
+    QPointer<frmChart> chart_;
 };
 
 } // namespace morrowby

@@ -4,6 +4,7 @@
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
 #include "reports/ranking_export.h"
+#include "stats/frmChart.h"
 #include "stats/listed_days.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"
@@ -20,7 +21,8 @@ namespace morrowby {
 namespace {
 
 // Layout in twips.
-constexpr int ClientWidth = 5580, ClientHeight = 5355;
+// The width leaves room for "圖表" beside the other buttons.
+constexpr int ClientWidth = 6300, ClientHeight = 5355;
 constexpr int RowTop = 120, RowPitch = 240, RowHeight = 225;
 constexpr int RankLeft = 360, RankWidth = 645;
 constexpr int QuesLeft = 1200, QuesWidth = 3120;
@@ -74,6 +76,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(con
     cmdCul()->setGeometry(twRect(2280, ButtonTop, 1215, ButtonHeight));
     cmdExcle()->setGeometry(twRect(3600, ButtonTop, 1215, ButtonHeight));
     cmdQuit()->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
+    cmdChart()->setGeometry(twRect(5640, ButtonTop, 615, ButtonHeight));
     pb()->setGeometry(twRect(2280, 5160, 3255, 135));
 
     refreshLists();
@@ -107,9 +110,19 @@ void frm10Score::compute()
         labQues_[k]->setText(ranking.top[k].text);
         txtCnt_[k]->setText(ranking.top[k].count);
     }
+    redrawChart();
     const QString unread = unreadDaysMessage(ranking.problems, QStringLiteral("沒有計入排行"));
     if (!unread.isEmpty())
         ctx_.prompts.message(unread);
+}
+
+bool frm10Score::drawChart(frmChart& chart, bool)
+{
+    std::vector<frmChart::Bar> bars;
+    for (int k = 0; k < RankRows; ++k)
+        bars.push_back({labQues_[k]->text(), txtCnt_[k]->text()});
+    chart.showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), bars);
+    return true;
 }
 
 void frm10Score::exportNewSheet()

@@ -43,6 +43,7 @@ protected:
 
 private:
     void compute() override;
+    bool drawChart(frmChart& chart, bool tellUnread) override;
 
     std::array<QLabel*, 10> label1_{};
     std::array<QLabel*, 10> labQues_{};

@@ -3,6 +3,8 @@
 #include "ui/day_selection.h"
 #include "ui/ui_units.h"
 #include "reports/report_export.h"
+#include "stats/day_trend.h"
+#include "stats/frmChart.h"
 #include "stats/listed_days.h"
 
 #include <QGroupBox>
@@ -19,7 +21,8 @@ namespace {
 
 // Layout in twips: formats and preview at the top, the file list on the
 // left, the selection list and the buttons on the right, the bar at the foot.
-constexpr int ClientWidth = 6000, ClientHeight = 5175;
+// The design is 6000 wide; the rest is room for "圖表" beside the buttons.
+constexpr int DesignWidth = 6000, ClientWidth = 7100, ClientHeight = 5175;
 constexpr int ButtonTop = 4200, ButtonWidth = 1035, ButtonHeight = 735;
 
 Gradient reportGradient()
@@ -69,7 +72,8 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     cmdCul()->setGeometry(twRect(2640, ButtonTop, ButtonWidth, ButtonHeight));
     cmdExcle()->setGeometry(twRect(3742, ButtonTop, ButtonWidth, ButtonHeight));
     cmdQuit()->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
-    pb()->setGeometry(twRect(0, ClientHeight - 135, ClientWidth, 135));
+    cmdChart()->setGeometry(twRect(5948, ButtonTop, ButtonWidth, ButtonHeight));
+    pb()->setGeometry(twRect(0, ClientHeight - 135, DesignWidth, 135));
 
     refreshLists();
     showPreview(QStringLiteral("preV00.jpg"));
@@ -81,6 +85,7 @@ void frmFormat::chooseFormat(int index)
     const bool workable = index == 0;
     cmdCul()->setEnabled(workable);
     cmdExcle()->setEnabled(workable);
+    cmdChart()->setEnabled(workable);
     showPreview(workable ? QStringLiteral("preV00.jpg") : QStringLiteral("preV01.jpg"));
 }
 
@@ -103,6 +108,22 @@ void frmFormat::compute()
     const QString unread = unreadDaysMessage(problems, QStringLiteral("沒有從這些檔案取得問題文字"));
     if (!unread.isEmpty())
         ctx_.prompts.message(unread);
+    redrawChart(); // the unread days are told above
+}
+
+bool frmFormat::drawChart(frmChart& chart, bool tellUnread)
+{
+    const QStringList days = selection().days();
+    if (days.isEmpty()) {
+        selection().showNothingChosen();
+        return false;
+    }
+    const DayTrend trend = trendOfListedDays(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
+    chart.showLines(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), trend.days, trend.lines);
+    const QString unread = unreadDaysMessage(trend.problems, QStringLiteral("沒有畫進圖表"));
+    if (tellUnread && !unread.isEmpty())
+        ctx_.prompts.message(unread);
+    return true;
 }
 
 void frmFormat::exportNewSheet()

@@ -42,6 +42,7 @@ private:
     void chooseFormat(int index);
     void showPreview(const QString& name);
     void compute() override;
+    bool drawChart(frmChart& chart, bool tellUnread) override;
 
     ReportTexts& fmtText_;
     QGroupBox* frame1_ = nullptr;

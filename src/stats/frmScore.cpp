@@ -2,16 +2,16 @@
 
 #include "ui/ui_units.h"
 #include "stats/rank_captions.h"
+#include "stats/frmChart.h"
+#include "stats/press_hours.h"
 #include "stats/ranking.h"
+#include "stats/window_print.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPicture>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
@@ -29,6 +29,8 @@ constexpr int CntLeft = 5640, CntWidth = 855;
 constexpr int ButtonTop = 4455, ButtonWidth = 1575, ButtonHeight = 495;
 // Where Frame1 goes on paper: a small margin from the top-left corner.
 constexpr int PaperLeft = 170, PaperTop = 150;
+
+const PrintNames RankingPrint{QStringLiteral("排行"), QStringLiteral("列印排行")};
 
 } // namespace
 
@@ -81,6 +83,13 @@ frmScore::frmScore(AppContext& context, QWidget* parent)
     command2_->setGeometry(twRect(3480, ButtonTop, ButtonWidth, ButtonHeight));
     connect(command1_, &QPushButton::clicked, this, &frmScore::printRanking);
     connect(command2_, &QPushButton::clicked, this, &QDialog::accept);
+    // Beside the two buttons, below the printed frame.
+    cmdChart_ = new QPushButton(QStringLiteral("圖表"), this);
+    cmdChart_->setObjectName(QStringLiteral("cmdChart"));
+    cmdChart_->setFont(mingFont(11.25));
+    cmdChart_->setAutoDefault(false);
+    cmdChart_->setGeometry(twRect(5160, ButtonTop, 1335, ButtonHeight));
+    connect(cmdChart_, &QPushButton::clicked, this, &frmScore::showChart);
 
     showRanking();
 }
@@ -96,23 +105,31 @@ void frmScore::showRanking()
     frame1_->setTitle(frame1_->title() + QStringLiteral(" ") + ctx_.todayText());
 }
 
+frmChart* frmScore::chartWindow() const
+{
+    return chart_.data();
+}
+
+void frmScore::showChart()
+{
+    if (!chart_)
+        chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
+    std::vector<frmChart::Bar> bars;
+    for (int k = 0; k < RankRows; ++k)
+        bars.push_back({labQues_[k]->text(), txtCnt_[k]->text()});
+    const QString title = windowTitle() + QLatin1Char(' ') + ctx_.todayText();
+    chart_->showBars(title, bars);
+    const DayPresses presses = readPressesPerHour(ctx_.folder, ctx_.today());
+    chart_->showHours(QStringLiteral("今天每小時的按鍵次數 ") + ctx_.todayText(), presses.hours);
+    chart_->show();
+    chart_->raise();
+    chart_->activateWindow();
+}
+
 void frmScore::printRanking()
 {
-    Failure failure;
-    if (!pdfOutput.isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfOutput);
-        failure = PrintDown(printer);
-    } else {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            failure = Error{QStringLiteral("找不到預設的印表機，排行沒有列印。\n請先在系統中設定預設的印表機，再按「列印排行」。")};
-        } else {
-            QPrinter printer(info, QPrinter::HighResolution);
-            failure = PrintDown(printer);
-        }
-    }
+    const Failure failure =
+        printOnDefaultPrinter(pdfOutput, RankingPrint, [this](QPrinter& printer) { return PrintDown(printer); });
     if (failure)
         ctx_.prompts.message(failure->message);
 }
@@ -122,32 +139,7 @@ Failure frmScore::PrintDown(QPrinter& printer)
     layOutForPaper();
     // The maximised size arrives as an event.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
-    Failure failure;
-    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        failure = Error{QStringLiteral("無法開始列印到「%1」，排行沒有列印。\n請檢查印表機是否可用，再按「列印排行」。").arg(where)};
-    } else {
-        // Qt renders a widget straight onto a printer as a bitmap; recorded
-        // first, its texts stay texts on paper and in a PDF file.
-        QPicture image;
-        {
-            QPainter recorder(&image);
-            render(&recorder, QPoint(), QRegion(), RenderFlags(DrawWindowBackground | DrawChildren));
-        }
-        // A picture plays at its size on screen (scaled to the printer's
-        // resolution by itself); it is made smaller where the page is smaller.
-        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        const double size = printer.logicalDpiX() / double(std::max(1, image.logicalDpiX()));
-        const double fit = std::min({1.0, page.width() / (size * std::max(1, width())),
-                                     page.height() / (size * std::max(1, height()))});
-        painter.scale(fit, fit);
-        painter.drawPicture(0, 0, image);
-        if (!painter.end())
-            failure = Error{QStringLiteral("列印到「%1」沒有完成。\n請檢查印表機後，再按「列印排行」。").arg(where)};
-    }
-
+    const Failure failure = printWindowImage(*this, printer, RankingPrint);
     layOutForScreen();
     return failure;
 }
@@ -173,6 +165,7 @@ void frmScore::layOutForPaper()
     frame1_->move(tw(PaperLeft), tw(PaperTop));
     command1_->hide();
     command2_->hide();
+    cmdChart_->hide();
     // No text cursor and no focus frame on paper: the boxes cannot take the
     // focus back while the window is maximised and activated for the print.
     for (QLineEdit* box : txtCnt_) {
@@ -198,6 +191,7 @@ void frmScore::layOutForScreen()
     }
     command1_->show();
     command2_->show();
+    cmdChart_->show();
     if (focusBefore_)
         focusBefore_->setFocus();
 }

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace morrowby {
 
+class frmChart;
+
 class frmScore : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     QLineEdit* txtCnt(int k) const { return txtCnt_.at(k); }
     QPushButton* Command1() const { return command1_; }
     QPushButton* Command2() const { return command2_; }
+    // "圖表": the ranking as bars, and today's presses per hour.
+    QPushButton* cmdChart() const { return cmdChart_; }
+    frmChart* chartWindow() const;
 
     // Where "列印排行" prints: the system's default printer, or this PDF file
     // when one is named (the same drawing, kept as a file).
@@ -42,6 +47,7 @@ private:
     void printRanking();
     void layOutForPaper();
     void layOutForScreen();
+    void showChart();
 
     AppContext& ctx_;
     QGroupBox* frame1_ = nullptr;
@@ -50,6 +56,8 @@ private:
     std::array<QLineEdit*, 10> txtCnt_{};
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
+    QPushButton* cmdChart_ = nullptr;
+    QPointer<frmChart> chart_;
     QPalette windowPalette_, framePalette_;
     QPointer<QWidget> focusBefore_;
 };

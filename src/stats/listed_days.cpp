@@ -7,6 +7,13 @@ namespace morrowby {
 QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
                            const std::function<void(const DayRecords&)>& use)
 {
+    return readListedDays(folder, names, questions,
+                          [&use](const QString&, const DayRecords& records) { use(records); });
+}
+
+QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
+                           const std::function<void(const QString& name, const DayRecords&)>& use)
+{
     questions = std::clamp(questions, 0, TableCapacity);
     QStringList problems;
     for (const QString& name : names) {
@@ -20,7 +27,7 @@ QStringList readListedDays(const ProgramFolder& folder, const QStringList& names
             problems << content.problem->message;
             continue;
         }
-        use(content.records);
+        use(name, content.records);
     }
     return problems;
 }

@@ -14,6 +14,9 @@ namespace morrowby {
 // hands the complete ones to `use`. Gives one message per file left out.
 QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
                            const std::function<void(const DayRecords&)>& use);
+// The same, handing on the listed name with the records.
+QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
+                           const std::function<void(const QString& name, const DayRecords&)>& use);
 
 // The one message after a computation that names every file left out; empty
 // when every file was read.

@@ -38,4 +38,10 @@ QString CursorFreePrompts::input(const QString& prompt, const QString& title, co
     return inner_.input(prompt, title, proposed);
 }
 
+QString CursorFreePrompts::saveFileName(const QString& title, const QString& proposedPath, const QString& filter)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    return inner_.saveFileName(title, proposedPath, filter);
+}
+
 } // namespace morrowby

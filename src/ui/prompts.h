@@ -17,6 +17,14 @@ public:
     virtual bool yesNo(const QString& text) = 0;
     // An input box; a cancel gives the empty text, as an input box does.
     virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    // A save dialog that proposes `proposedPath` (its folder and name) and
+    // shows files of `filter` ("CSV (*.csv)"); a cancel gives the empty text,
+    // as do prompts that cannot ask.
+    virtual QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter)
+    {
+        (void)title, (void)proposedPath, (void)filter;
+        return {};
+    }
     virtual void beep() = 0;
 };
 

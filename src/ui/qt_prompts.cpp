@@ -1,6 +1,7 @@
 #include "qt_prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -47,6 +48,11 @@ QString QtPrompts::input(const QString& prompt, const QString& title, const QStr
     bool ok = false;
     const QString answer = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, proposed, &ok);
     return ok ? answer : QString();
+}
+
+QString QtPrompts::saveFileName(const QString& title, const QString& proposedPath, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner(), title, proposedPath, filter);
 }
 
 void QtPrompts::beep()

@@ -75,6 +75,10 @@ struct TitledPrompts final : Prompts {
         inputTitles << title;
         return inner.input(prompt, title, proposed);
     }
+    QString saveFileName(const QString& title, const QString& path, const QString& filter) override
+    {
+        return inner.saveFileName(title, path, filter);
+    }
     void beep() override { inner.beep(); }
 };
 

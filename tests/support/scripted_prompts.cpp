@@ -48,4 +48,14 @@ QString ScriptedPrompts::input(const QString& prompt, const QString& /*title*/, 
     return a;
 }
 
+QString ScriptedPrompts::saveFileName(const QString& title, const QString& proposedPath, const QString& /*filter*/)
+{
+    asked.push_back({QStringLiteral("saveFile"), title, proposedPath});
+    if (saveFiles.empty())
+        return proposedPath;
+    QString a = saveFiles.front();
+    saveFiles.pop_front();
+    return a;
+}
+
 } // namespace morrowby

@@ -12,15 +12,16 @@ namespace morrowby {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Asked {
-        QString kind; // "message", "okCancel", "yesNo", "input"
+        QString kind; // "message", "okCancel", "yesNo", "input", "saveFile"
         QString text;
-        QString proposed; // input only
+        QString proposed; // input and saveFile only
     };
 
     // Answers for okCancel and yesNo, taken in order; true when none is queued.
     std::deque<bool> choices;
     // Answers for input boxes, taken in order; without one, the proposed text.
     std::deque<QString> inputs;
+    std::deque<QString> saveFiles;
     // Runs while a message is up (a modal box blocks there in the program).
     std::function<void(const QString&)> onMessage;
 
@@ -32,6 +33,8 @@ public:
     bool okCancel(const QString& text) override;
     bool yesNo(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    // Answers `saveFiles` in order; without one, the proposed path.
+    QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
     void beep() override { ++beeps; }
 };
 

@@ -1,0 +1,68 @@
+#include "counts_csv.h"
+
+#include "core/atomic_file.h"
+#include "core/count_value.h"
+#include "stats/listed_days.h"
+
+#include <QDate>
+
+namespace morrowby {
+
+QString csvField(const QString& text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (QChar c : text)
+        if (special.contains(c)) {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+    return text;
+}
+
+QByteArray countsCsv(const std::vector<CsvDay>& days)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString out = QStringLiteral("日期,題號,問題形容,次數") + crlf;
+    for (const CsvDay& day : days)
+        for (const DayRecord& r : day.records)
+            out += QStringList{csvField(day.date), csvField(r.number), csvField(r.text), countText(r.count)}.join(u',')
+                + crlf;
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QString isoDayDate(const QString& listedName)
+{
+    const QDate date = QDate::fromString(listedName.left(10), QStringLiteral("MM-dd-yyyy"));
+    if (date.isValid())
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString name = listedName;
+    if (name.endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+QString csvFileName(const QStringList& listedNames)
+{
+    if (listedNames.isEmpty())
+        return QStringLiteral("counts.csv");
+    return isoDayDate(listedNames.first()) + QLatin1Char('_') + isoDayDate(listedNames.last()) + QStringLiteral(".csv");
+}
+
+Result<CsvWritten> writeCountsCsv(const ProgramFolder& folder, const QStringList& listedNames, int questions,
+                                  const fs::path& target)
+{
+    std::vector<CsvDay> days;
+    CsvWritten written;
+    written.problems = readListedDays(folder, listedNames, questions, [&](const QString& name, const DayRecords& records) {
+        days.push_back({isoDayDate(name), records});
+    });
+    written.days = int(days.size());
+    if (days.empty())
+        return written;
+    if (auto failure = writeFileAtomically(target, countsCsv(days)))
+        return *failure;
+    return written;
+}
+
+} // namespace morrowby

@@ -1,0 +1,237 @@
+#include "frmChart.h"
+
+#include "stats/window_print.h"
+#include "ui/ui_units.h"
+#include "core/count_value.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace morrowby {
+
+namespace {
+
+const PrintNames ChartPrint{QStringLiteral("圖表"), QStringLiteral("列印")};
+
+// A category axis takes every name once; a repeated or empty name gets
+// invisible marks so that each rank keeps its own bar.
+QStringList distinct(const QStringList& names)
+{
+    QStringList out;
+    for (QString name : names) {
+        while (out.contains(name))
+            name += QChar(0x200B);
+        out << name;
+    }
+    return out;
+}
+
+QChartView* chartView(QWidget* parent, const QString& name)
+{
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->chart()->setFont(mingFont(9));
+    view->chart()->setTitleFont(mingFont(12, true));
+    return view;
+}
+
+// Empties a chart for new content.
+void clear(QChart* chart, const QString& title)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(title);
+}
+
+void valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double top)
+{
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setRange(0, std::max(1.0, top * 1.1));
+    axis->setLabelsFont(mingFont(9));
+    chart->addAxis(axis, at);
+    series->attachAxis(axis);
+}
+
+QBarCategoryAxis* categoryAxis(QChart* chart, QAbstractSeries* series, const QStringList& names, Qt::Alignment at)
+{
+    auto* axis = new QBarCategoryAxis;
+    axis->append(distinct(names));
+    axis->setLabelsFont(mingFont(9));
+    chart->addAxis(axis, at);
+    series->attachAxis(axis);
+    return axis;
+}
+
+} // namespace
+
+frmChart::frmChart(Prompts& prompts, const QString& caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      prompts_(prompts)
+{
+    setObjectName(QStringLiteral("frmChart"));
+    setWindowTitle(caption);
+    resize(760, 520);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setFont(mingFont(9));
+    main_ = chartView(tabs_, QStringLiteral("chartMain"));
+    tabs_->addTab(main_, QStringLiteral("圖表"));
+    tabs_->setTabBarAutoHide(true); // shown once a second tab comes
+
+    cmdPrint_ = new QPushButton(QStringLiteral("列印(&P)"), this);
+    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose_ = new QPushButton(QStringLiteral("關閉(&C)"), this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdPrint_, cmdClose_}) {
+        b->setFont(mingFont(9));
+        b->setAutoDefault(false);
+    }
+    connect(cmdPrint_, &QPushButton::clicked, this, &frmChart::print);
+    connect(cmdClose_, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint_);
+    buttons->addWidget(cmdClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addLayout(buttons);
+}
+
+QChart* frmChart::chart() const
+{
+    return main_->chart();
+}
+
+QChart* frmChart::hourChart() const
+{
+    return hours_ ? hours_->chart() : nullptr;
+}
+
+void frmChart::showBars(const QString& title, const std::vector<Bar>& ranks)
+{
+    QChart* c = chart();
+    clear(c, title);
+    c->legend()->hide();
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QStringLiteral("次數"));
+    set->setColor(QColor::fromRgb(ChartBlue));
+    set->setBorderColor(QColor::fromRgb(ChartBlue));
+    set->setLabelColor(Qt::black);
+    set->setLabelFont(mingFont(9, true));
+    QStringList names;
+    double top = 0;
+    for (const Bar& bar : ranks) {
+        if (bar.count.isEmpty())
+            continue;
+        const double value = numericValue(bar.count);
+        names << bar.text;
+        *set << value;
+        top = std::max(top, value);
+    }
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    c->addSeries(series);
+    // The first rank on top, as the window lists them.
+    categoryAxis(c, series, names, Qt::AlignLeft)->setReverse(true);
+    valueAxis(c, series, Qt::AlignBottom, top);
+}
+
+void frmChart::showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines)
+{
+    QChart* c = chart();
+    clear(c, title);
+    c->legend()->show();
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->legend()->setFont(mingFont(9));
+    double top = 0;
+    std::vector<QLineSeries*> series;
+    for (const TrendLine& line : lines) {
+        auto* s = new QLineSeries;
+        s->setName(line.text);
+        for (std::size_t d = 0; d < line.counts.size(); ++d) {
+            s->append(double(d), double(line.counts[d]));
+            top = std::max(top, double(line.counts[d]));
+        }
+        s->setPointsVisible(true);
+        c->addSeries(s);
+        series.push_back(s);
+    }
+    if (series.empty())
+        return;
+    if (series.size() == 1)
+        series.front()->setColor(QColor::fromRgb(ChartBlue));
+    // One axis for all lines: attached to the first, then to the rest.
+    auto* x = categoryAxis(c, series.front(), days, Qt::AlignBottom);
+    valueAxis(c, series.front(), Qt::AlignLeft, top);
+    QAbstractAxis* y = c->axes(Qt::Vertical).front();
+    for (std::size_t i = 1; i < series.size(); ++i) {
+        series[i]->attachAxis(x);
+        series[i]->attachAxis(y);
+    }
+}
+
+void frmChart::showHours(const QString& title, const std::array<int, 24>& presses)
+{
+    if (!hours_) {
+        hours_ = chartView(tabs_, QStringLiteral("chartHours"));
+        tabs_->addTab(hours_, QStringLiteral("每小時按鍵次數"));
+        tabs_->setTabText(0, QStringLiteral("排行"));
+    }
+    QChart* c = hours_->chart();
+    clear(c, title);
+    c->legend()->hide();
+    auto* series = new QBarSeries;
+    auto* set = new QBarSet(QStringLiteral("按鍵次數"));
+    set->setColor(QColor::fromRgb(ChartBlue));
+    QStringList hours;
+    double top = 0;
+    for (int h = 0; h < 24; ++h) {
+        *set << presses[std::size_t(h)];
+        hours << QString::number(h);
+        top = std::max(top, double(presses[std::size_t(h)]));
+    }
+    series->append(set);
+    c->addSeries(series);
+    categoryAxis(c, series, hours, Qt::AlignBottom);
+    valueAxis(c, series, Qt::AlignLeft, top);
+}
+
+QChartView* frmChart::chartTab(int index) const
+{
+    return index == 1 && hours_ ? hours_ : main_;
+}
+
+void frmChart::print()
+{
+    const Failure failure =
+        printOnDefaultPrinter(pdfOutput, ChartPrint, [this](QPrinter& printer) { return PrintDown(printer); });
+    if (failure)
+        prompts_.message(failure->message);
+}
+
+Failure frmChart::PrintDown(QPrinter& printer)
+{
+    return printWindowImage(*chartTab(tabs_->currentIndex()), printer, ChartPrint);
+}
+
+} // namespace morrowby

@@ -1,0 +1,64 @@
+#pragma once
+// A ranking or a trend as a picture: horizontal bars of the ten ranks in
+// rank order, or one line per question over chosen days; for today's top
+// ten also the presses of the day per hour. The window that opens it keeps
+// it up to date; "列印" prints the chart shown.
+#include "stats/day_trend.h"
+#include "ui/prompts.h"
+#include "core/result.h"
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+class QChart;
+class QChartView;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+
+namespace morrowby {
+
+class frmChart : public QDialog {
+    Q_OBJECT
+public:
+    frmChart(Prompts& prompts, const QString& caption, QWidget* parent = nullptr);
+
+    // One rank: its question text and its count as the window shows it.
+    struct Bar {
+        QString text;
+        QString count;
+    };
+    // Ranks without a count are left out.
+    void showBars(const QString& title, const std::vector<Bar>& ranks);
+    void showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines);
+    // A second tab: the presses of each hour of the day (0 to 23).
+    void showHours(const QString& title, const std::array<int, 24>& presses);
+
+    QTabWidget* tabs() const { return tabs_; }
+    QChart* chart() const;     // the ranking or the trend
+    QChart* hourChart() const; // nothing until showHours
+    QPushButton* cmdPrint() const { return cmdPrint_; }
+    QPushButton* cmdClose() const { return cmdClose_; }
+
+    // Where "列印" prints: the default printer, or this PDF file when named.
+    QString pdfOutput;
+    // The chart of the tab shown, on `printer`.
+    Failure PrintDown(QPrinter& printer);
+
+private:
+    void print();
+    QChartView* chartTab(int index) const;
+
+    Prompts& prompts_;
+    QTabWidget* tabs_ = nullptr;
+    QChartView* main_ = nullptr;
+    QChartView* hours_ = nullptr;
+    QPushButton* cmdPrint_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+// The program's blue (the day sheet's title fill): 0, 102, 204.
+inline constexpr unsigned ChartBlue = 0x0066CC;
+
+} // namespace morrowby
