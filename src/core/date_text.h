@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -9,6 +10,11 @@ namespace morrowby {
 // (10-15-1999), whatever the regional settings. It names day files, day
 // sheets and log archives.
 QString dateText(const QDate& date);
+
+// A time in the locale's short format. Some locales' short formats hold the
+// day period "B" (zh_TW: "Bh:mm"), which QLocale prints as a letter; it is
+// shown as the locale's 上午/下午 ("AP") instead.
+QString shortTimeText(const QLocale& locale, const QTime& time);
 
 // Where a component asks for today: the real clock in the program, a fixed
 // day in tests.

@@ -4,6 +4,7 @@
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
 #include "core/count_value.h"
+#include "core/date_text.h"
 #include "core/day_file.h"
 #include "core/file_stamp.h"
 #include "core/plain_file.h"
@@ -240,7 +241,7 @@ void frmMain::buildStatusBar()
         const QDateTime now = QDateTime::currentDateTime();
         const QLocale locale = QLocale::system();
         panelDate_->setText(locale.toString(now.date(), QLocale::ShortFormat));
-        panelTime_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+        panelTime_->setText(shortTimeText(locale, now.time()));
     };
     tick();
     auto* clock = new QTimer(sb_);

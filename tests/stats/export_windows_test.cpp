@@ -108,7 +108,8 @@ TEST(ExportWindows, ReportTakesTheQuestionCountOfTheTableWhenItRuns)
         ASSERT_EQ(s.context.table.QuesCount, 3);
         s.choose(w, w.excelMenu().mnuOldSheet);
     });
-    const MemorySheet& sheet = s.workbook(s.dir.report(ReportWorkbook)).sheets.at(0);
+    const MemoryWorkbook wb = s.workbook(s.dir.report(ReportWorkbook));
+    const MemorySheet& sheet = wb.sheets.at(0);
     EXPECT_EQ(sheet.text("A5"), "問題 3");
     EXPECT_EQ(sheet.value("A6"), CellValue{});
     EXPECT_EQ(sheet.text("A7"), "總計");

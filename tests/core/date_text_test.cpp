@@ -1,0 +1,17 @@
+#include "core/date_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace morrowby;
+
+TEST(DateText, ShortTimeShowsTheDayPeriodAsText)
+{
+    const QTime afternoon(15, 5);
+    const QString taiwan = shortTimeText(QLocale(QLocale::Chinese, QLocale::Taiwan), afternoon);
+    EXPECT_FALSE(taiwan.contains(u'B')) << taiwan.toStdString();
+    EXPECT_TRUE(taiwan.contains(QStringLiteral("3:05"))) << taiwan.toStdString();
+    EXPECT_TRUE(taiwan.contains(QStringLiteral("下午"))) << taiwan.toStdString();
+    // A format without a day period is the locale's own.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(shortTimeText(german, afternoon), german.toString(afternoon, QLocale::ShortFormat));
+}
