@@ -6,6 +6,8 @@
 #include "core/plain_file.h"
 
 #include <QHash>
+#include <atomic>
+#include <thread>
 #include <QStringEncoder>
 #include <algorithm>
 #include <sys/stat.h>
@@ -287,6 +289,73 @@ DayRecords rewrittenRecords(const DayRecords& old, int quesCount, const ListChan
 
 namespace {
 
+// What one stored file becomes: its new bytes, why it stays as it is (a
+// problem, named in the report), or why the save cannot go on (a refusal).
+struct Prepared {
+    bool read = false;
+    QByteArray old, bytes;
+    QString problem, refusal;
+};
+
+Prepared prepareOne(const ProgramFolder& folder, const QString& name, int storedCount, const ListChange& change,
+                    RecordEncoder& encoder)
+{
+    Prepared p;
+    auto bytes = readPlainFile(folder.reportFile(name), MaxStoredFileBytes);
+    if (!bytes) {
+        p.problem = bytes.error();
+        return p;
+    }
+    p.read = true;
+    p.old = std::move(*bytes);
+    DayFileContent content = parseDayFile(p.old, name, storedCount);
+    if (content.problem) {
+        p.problem = content.problem->message;
+    } else if (const int lines = lineCount(p.old); lines > storedCount) {
+        // Records past the questions would be lost in the rewrite.
+        p.problem = QStringLiteral("檔案有 %1 行，多於問題數 %2，改寫會遺失多出的資料。").arg(lines).arg(storedCount);
+    } else if (auto encoded = encoder.encode(rewrittenRecords(content.records, storedCount, change))) {
+        p.bytes = std::move(*encoded);
+    } else {
+        p.refusal = encoded.error();
+    }
+    return p;
+}
+
+// Reading a file and making its new content is most of the work that is not
+// the disk's, and each file is done alone: the files are shared among a few
+// threads.
+// Only the calling thread reports progress (`step` with how many more are done).
+std::vector<Prepared> prepareAll(const ProgramFolder& folder, const std::vector<QString>& names, int storedCount,
+                                 const ListChange& change, const std::function<void(int)>& step)
+{
+    std::vector<Prepared> out(names.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> finished{0};
+    const auto work = [&](bool reporting) {
+        RecordEncoder encoder;
+        int told = 0;
+        for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
+            out[i] = prepareOne(folder, names[i], storedCount, change, encoder);
+            const int now = ++finished;
+            if (reporting) {
+                step(now - told);
+                told = now;
+            }
+        }
+        return told;
+    };
+    const unsigned threads = names.size() < 64 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(work, false);
+    const int told = work(true);
+    for (std::thread& h : helpers)
+        h.join();
+    step(int(names.size()) - told);
+    return out;
+}
+
 // The listed entries that the save leaves alone, named in its report.
 void noteUntouched(const ReportListing& listing, ListRewriteReport& report)
 {
@@ -346,33 +415,28 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     for (const QString& name : reportFolderFiles(folder))
         if (isStoredFileName(name))
             stored.push_back(name);
-    const int total = int(before.files.size() + before.oddNames.size() + stored.size()) + 1 + int(stored.size());
+    // Each file backed up; each stored file made, then written; the flush;
+    // each rename.
+    const int total = int(before.files.size() + before.oddNames.size() + 3 * stored.size()) + 1;
     int done = 0;
-    const auto step = [&] {
-        ++done;
+    const auto step = [&](int k = 1) {
+        done += k;
         if (progress)
             progress(done, total);
     };
 
     ListRewriteReport report;
-    RecordEncoder encoder;
     BulkCopies backup;
     BulkReplace rewrite;
     // Each stored file is read once: its bytes are both the backup copy and
     // what the new file is made from.
-    std::vector<std::pair<QString, QByteArray>> read;
-    read.reserve(stored.size());
-    for (const QString& name : stored) {
-        auto bytes = readPlainFile(folder.reportFile(name), MaxStoredFileBytes);
-        if (!bytes) {
-            report.problems.push_back({name, bytes.error()});
-            continue;
-        }
-        read.emplace_back(name, std::move(*bytes));
-    }
+    // Each stored file is read once: its bytes are both the backup copy and
+    // what its new content is made from.
+    const std::vector<Prepared> prepared = prepareAll(folder, stored, storedCount, change, [&](int k) { step(k); });
     QHash<QString, const QByteArray*> readBytes;
-    for (const auto& [name, bytes] : read)
-        readBytes.insert(name, &bytes);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (prepared[i].read)
+            readBytes.insert(stored[i], &prepared[i].old);
     for (const QString& name : before.files) {
         if (auto failed = backUpOne(backup, folder, toPath(name), readBytes.value(name, nullptr)))
             return backupFailed(failed->message);
@@ -383,28 +447,23 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
             return backupFailed(failed->message);
         step();
     }
-    noteUntouched(before, report);
 
-    for (const auto& [name, bytes] : read) {
-        DayFileContent content = parseDayFile(bytes, name, storedCount);
-        if (content.problem) {
-            report.problems.push_back({name, content.problem->message});
-        } else if (const int lines = lineCount(bytes); lines > storedCount) {
-            // Records past the questions would be lost in the rewrite.
-            report.problems.push_back({name, QStringLiteral("檔案有 %1 行，多於問題數 %2，改寫會遺失多出的資料。")
-                                                 .arg(lines)
-                                                 .arg(storedCount)});
-        } else {
-            auto encoded = encoder.encode(rewrittenRecords(content.records, storedCount, change));
-            Failure failed = encoded ? rewrite.add(folder.reportFile(name), *encoded) : Failure{Error{encoded.error()}};
-            if (failed)
-                return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
-                                            "資料夾裡的檔案都保持原來的內容；備份在 Temp 資料夾。")
-                                 .arg(daySaved, name, failed->message)};
-            report.rewritten << name;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const QString& name = stored[i];
+        const Prepared& p = prepared[i];
+        step(1);
+        if (!p.problem.isEmpty()) {
+            report.problems.push_back({name, p.problem});
+            continue;
         }
-        step();
+        Failure failed = p.refusal.isEmpty() ? rewrite.add(folder.reportFile(name), p.bytes) : Failure{Error{p.refusal}};
+        if (failed)
+            return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
+                                        "資料夾裡的檔案都保持原來的內容；備份在 Temp 資料夾。")
+                             .arg(daySaved, name, failed->message)};
+        report.rewritten << name;
     }
+    noteUntouched(before, report);
 
     // The backup reaches the disk before any stored file changes.
     if (auto failed = backup.flush())
