@@ -22,6 +22,7 @@ namespace {
 struct Run {
     double ms = 0;     // exec to the first window's line
     double rssMb = 0;  // peak resident memory of the whole run
+    double cpuMs = 0;  // user and system time of the whole run, ending included
     std::string line;
 };
 
@@ -61,6 +62,8 @@ Run start(const std::vector<std::string>& command)
         std::exit(1);
     }
     run.rssMb = double(usage.ru_maxrss) / 1024.0;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
@@ -91,12 +94,13 @@ int main()
     tally.push_back("--accept-notice");
 
     const int rounds = 21;
-    std::vector<double> floorMs, floorMb, noticeMs, noticeMb, tallyMs, tallyMb;
+    std::vector<double> floorMs, floorMb, noticeMs, noticeMb, tallyMs, tallyMb, floorCpu, noticeCpu;
     for (int i = 0; i < rounds + 2; ++i) {
         const Run f = start(floor), n = start(notice), t = start(tally);
         if (i < 2)
             continue; // warm the file cache
-        floorMs.push_back(f.ms), floorMb.push_back(f.rssMb);
+        floorMs.push_back(f.ms), floorMb.push_back(f.rssMb), floorCpu.push_back(f.cpuMs);
+        noticeCpu.push_back(n.cpuMs);
         noticeMs.push_back(n.ms), noticeMb.push_back(n.rssMb);
         tallyMs.push_back(t.ms), tallyMb.push_back(t.rssMb);
     }
@@ -109,6 +113,9 @@ int main()
     std::printf("  morrowby to the notice (first window)    %7.1f ms  %6.1f MB\n", median(noticeMs), median(noticeMb));
     std::printf("  morrowby to the tally window frmMain     %7.1f ms  %6.1f MB\n", median(tallyMs), median(tallyMb));
     std::printf("  tally window time ratio %.2f\n", median(tallyMs) / median(floorMs));
+    // Less moved by other work on the machine than the wall time.
+    std::printf("  processor time to the notice %.1f ms, floor %.1f ms: ratio %.2f\n", median(noticeCpu),
+                median(floorCpu), median(noticeCpu) / median(floorCpu));
     std::printf("RESULT start_up time ratio %.2f\n", median(noticeMs) / median(floorMs));
     std::printf("RESULT start_up memory ratio %.2f\n", median(tallyMb) / median(floorMb));
     return 0;
