@@ -24,12 +24,19 @@ namespace {
 
 const PrintNames ChartPrint{QStringLiteral("圖表"), QStringLiteral("列印")};
 
+// Chart texts are drawn as markup: a question text is shown as written.
+QString plain(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
 // A category axis takes every name once; a repeated or empty name gets
 // invisible marks so that each rank keeps its own bar.
 QStringList distinct(const QStringList& names)
 {
     QStringList out;
     for (QString name : names) {
+        name = plain(name);
         while (out.contains(name))
             name += QChar(0x200B);
         out << name;
@@ -55,7 +62,7 @@ void clear(QChart* chart, const QString& title)
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(title);
+    chart->setTitle(plain(title));
 }
 
 void valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double top)
@@ -167,7 +174,7 @@ void frmChart::showLines(const QString& title, const QStringList& days, const st
     std::vector<QLineSeries*> series;
     for (const TrendLine& line : lines) {
         auto* s = new QLineSeries;
-        s->setName(line.text);
+        s->setName(plain(line.text));
         for (std::size_t d = 0; d < line.counts.size(); ++d) {
             s->append(double(d), double(line.counts[d]));
             top = std::max(top, double(line.counts[d]));

@@ -36,7 +36,14 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The names of a chart's category axis, without the marks that keep repeated names apart.
+// Chart texts are markup; the texts as the operator reads them.
+QString shown(QString markup)
+{
+    markup.remove(QChar(0x200B)); // the marks that keep repeated names apart
+    return markup.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+}
+
+// The names of a chart's category axis, as shown.
 QStringList categories(QChart* chart, Qt::Orientation along)
 {
     const auto axes = chart->axes(along);
@@ -45,9 +52,9 @@ QStringList categories(QChart* chart, Qt::Orientation along)
     auto* axis = qobject_cast<QBarCategoryAxis*>(axes.front());
     if (!axis)
         return {};
-    QStringList names = axis->categories();
-    for (QString& n : names)
-        n.remove(QChar(0x200B));
+    QStringList names;
+    for (const QString& n : axis->categories())
+        names << shown(n);
     return names;
 }
 
@@ -103,7 +110,9 @@ TEST(ChartWindows, TopTenAsBarsInRankOrderAndOnPaperAsText)
     std::vector<double> counts;
     for (int n = 1; n <= 12; ++n)
         counts.push_back(n * 10);
-    s.loadToday(day(counts));
+    DayRecords records = day(counts);
+    records[11].text = QStringLiteral("問題 <b>12</b> & 其他"); // shown as written, not as markup
+    s.loadToday(records);
     QTemporaryDir out;
     s.inWindow<frmScore>(6, [&](frmScore& w) {
         const QRect frame = w.Frame1()->geometry();
@@ -117,7 +126,7 @@ TEST(ChartWindows, TopTenAsBarsInRankOrderAndOnPaperAsText)
         EXPECT_EQ(chart->chart()->title(), "十大問題排行 10-15-1999");
         QStringList expected;
         for (int k = 0; k < 10; ++k)
-            expected << QStringLiteral("問題 %1 = %2").arg(12 - k).arg((12 - k) * 10);
+            expected << QStringLiteral("%1 = %2").arg(k ? QStringLiteral("問題 %1").arg(12 - k) : records[11].text).arg((12 - k) * 10);
         EXPECT_EQ(barsOf(chart->chart()), expected);
         auto* bars = qobject_cast<QHorizontalBarSeries*>(chart->chart()->series().front());
         EXPECT_EQ(bars->barSets().front()->color(), QColor(0, 102, 204));
@@ -134,8 +143,9 @@ TEST(ChartWindows, TopTenAsBarsInRankOrderAndOnPaperAsText)
     });
     const QString text = pdfText(out.filePath("chart.pdf"));
     EXPECT_TRUE(text.contains("十大問題排行 10-15-1999")) << text.toStdString();
+    EXPECT_TRUE(text.contains(records[11].text)) << text.toStdString();
     for (int q = 3; q <= 12; ++q) {
-        EXPECT_TRUE(text.contains(QStringLiteral("問題 %1").arg(q))) << q << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("問題 %1").arg(q)) || q == 12) << q << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QString::number(q * 10))) << q;
     }
     EXPECT_FALSE(pdfText(out.filePath("ranking.pdf")).contains("圖表"));
@@ -224,7 +234,7 @@ TEST(ChartWindows, ReportChartIsALinePerQuestionOverTheListedDays)
         ASSERT_EQ(series.size(), 10) << "at most the ten highest totals";
         QStringList names;
         for (QAbstractSeries* one : series)
-            names << one->name();
+            names << shown(one->name());
         EXPECT_EQ(names.mid(0, 4), (QStringList{"問題 3", "問題 2", "問題 1", "問題 12"}));
         auto* lead = qobject_cast<QLineSeries*>(series[0]);
         ASSERT_TRUE(lead);
