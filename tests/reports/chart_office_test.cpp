@@ -1,8 +1,13 @@
 // Charts drawn by a real LibreOffice: they reach the Excel 97 file, come back
 // when it is opened again, and a chart drawn again over the same table
 // replaces the one before.
+#include "export_fixture.h"
 #include "office_fixture.h"
+#include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
+#include "reports/ranking_export.h"
+#include "reports/report_export.h"
+#include "support/test_data.h"
 
 #include <QTemporaryDir>
 
@@ -92,6 +97,94 @@ TEST_F(OfficeCharts, LinesOfRowsAndAChartOfAnotherTableStayApart)
     QStringList ranges = app.worksheet(1)->chartRanges();
     ranges.sort();
     EXPECT_EQ(ranges, (QStringList{QStringLiteral("A2:C5"), QStringLiteral("H20:I21")}));
+}
+
+// Every export that draws a chart, each saved as Excel 97 by an office of
+// its own and opened again through the suite's office: one chart on the
+// sheet written, drawn from the table just written; a sheet written again
+// keeps one.
+class ExportCharts : public OfficeCharts {
+protected:
+    // The charts of each sheet of a saved workbook, sheet by sheet.
+    std::vector<QStringList> chartsIn(const fs::path& book)
+    {
+        office->openWorkbook(book);
+        std::vector<QStringList> charts;
+        for (int i = 1; i <= office->sheetCount(); ++i)
+            charts.push_back(office->worksheet(i)->chartRanges());
+        office->closeAll();
+        return charts;
+    }
+    static QStringList one(const char* range) { return {QString::fromLatin1(range)}; }
+
+    test::TempProgramFolder dir;
+    ScriptedPrompts prompts;
+    ExportSetting setting{dir.folder(), prompts, libreOfficeFactory()};
+};
+
+TEST_F(ExportCharts, RankingSheetOfEveryEntry)
+{
+    for (const char* name : {"Score.xls", "累積排行.xls"})
+        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)), dir.report(QString::fromUtf8(name)));
+    test::FakeRankingView view;
+    for (int k = 0; k < 10; ++k) {
+        view.texts[k] = QStringLiteral("如何設定第 %1 項？").arg(k + 1);
+        view.counts[k] = QString::number(30 - k);
+    }
+    view.days = {"10-15-1999.sco"};
+    view.archiveFolder = dir.folder().score();
+    const fs::path book = dir.report(RankingWorkbook);
+
+    rankingOldSheet(view, setting);
+    rankingOldSheet(view, setting);
+    std::vector<QStringList> charts = chartsIn(book);
+    ASSERT_EQ(charts.size(), 1u) << prompts.messages().join("\n").toStdString();
+    EXPECT_EQ(charts[0], one("B2:C12")) << "written twice, one chart";
+
+    rankingNewSheet(view, setting);
+    charts = chartsIn(book);
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_EQ(charts[0], one("B2:C12"));
+    EXPECT_EQ(charts[1], one("B2:C12"));
+
+    rankingNewBook(view, setting);
+    charts = chartsIn(book);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0], one("B2:C12"));
+    EXPECT_EQ(prompts.messages(), QStringList(4, DoneMessage));
+}
+
+TEST_F(ExportCharts, ReportAndTodaysDaySheet)
+{
+    for (const char* name : {"score1.xls", "格式一.xls", "sample.xls"})
+        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)), dir.report(QString::fromUtf8(name)));
+    test::FakeReportView view;
+    for (int q = 0; q < TableCapacity; ++q)
+        view.texts[q] = QStringLiteral("問題 %1").arg(q + 1);
+    for (int d = 0; d < 3; ++d) {
+        view.days << QStringLiteral("10-1%1-1999.sco").arg(d + 3);
+        dir.writeDayFile(view.days.back(), std::vector<double>(12, double(d + 1)));
+    }
+    const fs::path report = dir.report(ReportWorkbook);
+    reportNewSheet(view, setting, 12);
+    view.days.removeLast();
+    reportOldSheet(view, setting, 12);
+    std::vector<QStringList> charts = chartsIn(report);
+    ASSERT_GE(charts.size(), 1u);
+    EXPECT_EQ(charts[0], one("A2:C14")) << "the report of two days replaced the one of three";
+
+    // The daily log: today's sheet added (from the template), then written again.
+    const auto table = test::tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8});
+    const QString today = QStringLiteral("10-15-1999");
+    fs::copy_file(dir.report(LogTemplateFileName), dir.report(DailyLogFileName));
+    ASSERT_EQ(exportDailyLog(table, dir.folder(), today, prompts, libreOfficeFactory()).taken, DailyLogCase::Add);
+    ASSERT_EQ(exportDailyLog(table, dir.folder(), today, prompts, libreOfficeFactory()).taken, DailyLogCase::Update);
+    charts = chartsIn(dir.report(DailyLogFileName));
+    ASSERT_GE(charts.size(), 2u);
+    EXPECT_EQ(charts[0], one("B2:C14")) << "today's sheet, first";
+    for (std::size_t i = 1; i < charts.size(); ++i)
+        EXPECT_TRUE(charts[i].isEmpty()) << "sheet " << i + 1;
+    EXPECT_EQ(prompts.messages(), QStringList(4, DoneMessage));
 }
 
 } // namespace
