@@ -1,7 +1,8 @@
 // Times the daily log export (a new day added to a log of three day sheets,
 // fifty questions) against what no export can avoid: starting an office,
 // opening the same workbook, saving it and quitting. Prints the medians and
-// their ratio.  Usage: xvfb-run -a bench_daily_log [runs]
+// their ratio, last as "RESULT daily_log export ratio <x>".
+// Usage: xvfb-run -a bench_daily_log [runs]
 #include "support/scripted_prompts.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
@@ -82,8 +83,8 @@ int main(int argc, char** argv)
             std::printf("run %d: bare %.2f s, export %.2f s\n", r + 1, bare.back(), exported.back());
         }
         const double b = median(bare), e = median(exported);
-        std::printf("median of %d runs: start+open+save+quit %.2f s, daily log export %.2f s, ratio %.2f\n", runs, b, e,
-                    e / b);
+        std::printf("median of %d runs: start+open+save+quit %.2f s, daily log export %.2f s\n", runs, b, e);
+        std::printf("RESULT daily_log export ratio %.2f\n", e / b);
     } catch (const SpreadsheetError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -234,6 +234,7 @@ public:
     ~OfficeProcess() { stop(0); }
 
     QString pipe() const { return pipe_; }
+    QString profile() const { return profile_.path(); }
     qint64 id() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     // Waits up to `ms` for the process to end; true when it has ended.
@@ -794,6 +795,7 @@ public:
             return model;
         });
         docs_.push_back(doc);
+        opened_.push_back(path);
         show(doc);
     }
     void newWorkbook(int sheets) override
@@ -905,13 +907,21 @@ public:
                 return false; // it ends while answering, or has already gone
             }
         });
-        const bool answered = ending.wait_for(std::chrono::milliseconds(options_.quitTimeoutMs)) == std::future_status::ready;
+        QElapsedTimer waited;
+        waited.start();
+        bool answered = false;
+        while (!(answered = ending.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+               && waited.elapsed() < options_.quitTimeoutMs)
+            OfficeCalls::pause(20);
         if (!answered)
             process_->stop(0);
         const bool ended = ending.get();
         desktop_.clear();
         remote_.clear();
         process_->stop(ended ? options_.quitTimeoutMs : 1000);
+        // An office that was ended leaves the locks of its documents.
+        for (const auto& path : opened_)
+            removeLockOf(path, process_->profile());
     }
 
     int sheetCount() override
@@ -1056,6 +1066,7 @@ private:
     Reference<uno::XComponentContext> remote_;
     Reference<frame::XDesktop2> desktop_;
     std::vector<Reference<frame::XModel>> docs_;
+    std::vector<fs::path> opened_;
     bool visible_ = true;
 };
 

@@ -169,6 +169,15 @@ QString lockHolderText(const LockHolder& h)
     return parts.isEmpty() ? QStringLiteral("不明的程式") : parts.join(QStringLiteral("，"));
 }
 
+void removeLockOf(const fs::path& workbook, const QString& profile)
+{
+    const fs::path lock = lockFileOf(workbook);
+    const auto content = readLock(lock);
+    std::error_code ec;
+    if (content && !profile.isEmpty() && QFileInfo(content->profile) == QFileInfo(profile))
+        fs::remove(lock, ec);
+}
+
 bool removeStaleLock(const fs::path& workbook)
 {
     std::error_code ec;

@@ -36,6 +36,10 @@ QString lockHolderText(const LockHolder& holder);
 // of a lock that stands, nothing when the workbook is free.
 std::optional<LockHolder> workbookLockHolder(const fs::path& workbook);
 
+// Removes the workbook's lock when it names the profile (an office of this
+// program that was ended).
+void removeLockOf(const fs::path& workbook, const QString& profile);
+
 // True when a lock of the workbook was found that no office holds, and it
 // was removed.
 bool removeStaleLock(const fs::path& workbook);

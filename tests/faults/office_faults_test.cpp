@@ -8,12 +8,18 @@
 #include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
+#include "reports/stale_lock.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -121,7 +127,8 @@ bool officeAvailable()
 // call is passed on to the real office.
 class KilledOffice final : public Application {
 public:
-    enum class At { FirstCellWrite, WhileSaving };
+    // StoppedAtFirstCellWrite stops the office (SIGSTOP) instead: it hangs.
+    enum class At { FirstCellWrite, WhileSaving, StoppedAtFirstCellWrite };
 
     // `killed` counts the offices killed; it outlives this office, which
     // the export destroys when it ends.
@@ -172,6 +179,9 @@ public:
     {
         if (at_ == At::FirstCellWrite && killed_ == 0)
             killed_ += killOwnOffices();
+        if (at_ == At::StoppedAtFirstCellWrite && killed_ == 0)
+            for (pid_t pid : ownOffices())
+                killed_ += ::kill(pid, SIGSTOP) == 0;
         return inner_->range(address);
     }
 
@@ -419,3 +429,352 @@ INSTANTIATE_TEST_SUITE_P(
                     KillPoint{"WhileWritingCells", false, KilledOffice::At::FirstCellWrite},
                     KillPoint{"WhileSaving", false, KilledOffice::At::WhileSaving}),
     [](const testing::TestParamInfo<KillPoint>& info) { return info.param.name; });
+
+namespace {
+
+// An environment variable set for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A day loaded and counted, with a daily log of one day (or the supplied
+// one) and the template, and what the operator would see before the
+// export; the checks of a refused or failed export.
+struct DayBeforeExport {
+    TallyDay t;
+    fs::path log = t.dir.report(DailyLogFileName);
+    QStringList boxes;
+    FileSnapshot before;
+
+    explicit DayBeforeExport(const char* logSource = "sample.xls")
+    {
+        wireWindows(t.window);
+        copySupplied(t, "sample.xls");
+        copySupplied(t, logSource, "列印資料.xls");
+        t.loadAndCount();
+        t.context.office = libreOfficeFactory();
+        boxes = t.countBoxes();
+    }
+    void takeSnapshot() { before = snapshot(t.dir.root()); }
+
+    // Clicks 匯入Excel; false when the export waited on its office for
+    // longer than any export takes.
+    bool exportWithin(int seconds)
+    {
+        t.prompts.onMessage = {};
+        Watchdog watchdog(seconds);
+        t.click(t.window.Command(7));
+        return !watchdog.stop();
+    }
+
+    QString lastMessage() const { return t.prompts.messages().isEmpty() ? QString() : t.prompts.messages().last(); }
+
+    // The message, the program running with its counts, every earlier file
+    // as it was, and no office left.
+    void expectRefused(const QStringList& says)
+    {
+        const QString m = lastMessage();
+        for (const QString& part : says)
+            EXPECT_TRUE(m.contains(part)) << "「" << part.toStdString() << "」 in: " << m.toStdString();
+        EXPECT_FALSE(t.prompts.messages().contains(DoneMessage)) << t.prompts.messages().join('\n').toStdString();
+        expectTheDayUntouched(t, boxes);
+        EXPECT_EQ(snapshot(t.dir.root()), before) << "every file as it was; Report holds "
+                                                  << listing(t.dir.root() / "Report").toStdString();
+        EXPECT_TRUE(ownOffices().empty()) << "no office outlives its export";
+    }
+
+    void expectDone()
+    {
+        EXPECT_EQ(lastMessage(), DoneMessage) << t.prompts.messages().join('\n').toStdString();
+        const auto book = readWorkbook(log);
+        ASSERT_TRUE(book);
+        EXPECT_TRUE(book->names.contains(Today)) << book->names.join(',').toStdString();
+        EXPECT_EQ(book->todayC3.toDouble(), 4.0);
+        EXPECT_TRUE(ownOffices().empty()) << "no office outlives its export";
+    }
+};
+
+// No export may wait on its office for long in these tests.
+const QByteArray ShortDeadline = "8000";
+
+// The live processes of a process group (an office started by a program
+// of this test, its launcher being the group's leader).
+std::vector<pid_t> groupMembers(pid_t group)
+{
+    std::vector<pid_t> members;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 2 && rest[0] != "Z" && rest[2].toInt() == group)
+            members.push_back(pid_t(entry.toInt()));
+    }
+    return members;
+}
+
+bool groupEndsWithin(pid_t group, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!groupMembers(group).empty() && waited.elapsed() < ms)
+        QThread::msleep(50);
+    return groupMembers(group).empty();
+}
+
+// office_holder, started apart from this test program (so its office is
+// not among ownOffices), holding a workbook in its office.
+struct Holder {
+    pid_t program = 0;
+    pid_t office = 0; // the office's process group
+
+    explicit Holder(const fs::path& workbook, const fs::path& folder)
+    {
+        const QString out = toQString(folder / "holder.out");
+        QProcess p;
+        p.setProgram(QStringLiteral(MORROWBY_OFFICE_HOLDER));
+        p.setArguments({toQString(workbook)});
+        p.setStandardOutputFile(out);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        qint64 pid = 0;
+        if (!p.startDetached(&pid))
+            return;
+        program = pid_t(pid);
+        QElapsedTimer waited;
+        waited.start();
+        while (office == 0 && waited.elapsed() < 60000) {
+            QFile f(out);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().endsWith('\n')) {
+                f.seek(0);
+                office = pid_t(f.readLine().trimmed().toLongLong());
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~Holder() { end(); }
+    void end()
+    {
+        if (program > 0)
+            ::kill(program, SIGKILL);
+        program = 0;
+        // Only the members of the office's own group, which this test's
+        // program started.
+        if (office > 0)
+            for (pid_t pid : groupMembers(office))
+                ::kill(pid, SIGKILL);
+    }
+};
+
+// The guardian of a program's office: its child of that name.
+pid_t guardianOf(pid_t program)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(morrowby-guard)") && rest.size() > 1 && rest[1].toInt() == program)
+            return pid_t(entry.toInt());
+    }
+    return 0;
+}
+
+} // namespace
+
+// A log that is no workbook (plain text, cut off, random bytes): the office
+// would show its text import and wait, or read the bytes as text and save
+// them over the log. It is refused by name, and nothing is written.
+TEST(OfficeFaults, ALogThatIsNoWorkbookIsRefusedByName)
+{
+    if (!officeAvailable())
+        GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
+    ScopedEnv deadline("MORROWBY_OFFICE_DEADLINE_MS", ShortDeadline);
+    const QByteArray supplied = readBytes(installationReport() / "sample.xls");
+    QByteArray noise(20000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain text", QByteArray("\"1\",\"Printer\",10\r\n\"2\",\"Mail\",0\r\n").repeated(40)},
+        {"cut off", supplied.left(supplied.size() / 2)},
+        {"random bytes", noise},
+    };
+    for (const auto& c : cases) {
+        DayBeforeExport d;
+        {
+            QFile f(toQString(d.log));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        d.takeSnapshot();
+        EXPECT_TRUE(d.exportWithin(60)) << c.name << ": the export waited on a dialog of its office";
+        SCOPED_TRACE(c.name);
+        d.expectRefused({toQString(d.log), QStringLiteral("不是可以讀取的 Excel 活頁簿")});
+    }
+}
+
+// An office that stops answering in the middle of the export (stopped at
+// the first cell write) is ended at the deadline: the export says so, and
+// the program kept painting its window with the busy sign meanwhile.
+TEST(OfficeFaults, AnOfficeThatStopsAnsweringIsEndedAtTheDeadline)
+{
+    if (!officeAvailable())
+        GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
+    ScopedEnv deadline("MORROWBY_OFFICE_DEADLINE_MS", "3000");
+    DayBeforeExport d;
+    d.takeSnapshot();
+    std::atomic<int> stopped{0};
+    d.t.context.office = [&]() -> std::unique_ptr<Application> {
+        return std::make_unique<KilledOffice>(startLibreOffice(), KilledOffice::At::StoppedAtFirstCellWrite,
+                                              d.t.dir.root() / "Report", stopped);
+    };
+
+    // What the window does while the export runs.
+    int ticks = 0, busyTicks = 0, paints = 0;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    d.t.window.installEventFilter(&counter);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        const QCursor* c = QGuiApplication::overrideCursor();
+        busyTicks += c && c->shape() == Qt::WaitCursor;
+        d.t.window.update();
+    });
+    timer.start(100);
+    const bool ended = d.exportWithin(60);
+    timer.stop();
+    d.t.window.removeEventFilter(&counter);
+    d.t.context.office = libreOfficeFactory(); // `stopped` ends with this call
+
+    EXPECT_TRUE(ended) << "the export waited on the stopped office";
+    EXPECT_GT(stopped.load(), 0) << "the office was stopped";
+    d.expectRefused({QStringLiteral("沒有回應")});
+    EXPECT_GE(ticks, 10) << "the window's events ran while the office did not answer";
+    EXPECT_EQ(busyTicks, ticks) << "the busy sign was up all the while";
+    EXPECT_GT(paints, 0) << "the window was painted";
+}
+
+// Under a locale that cannot name the Chinese workbook (C, POSIX, one that
+// is not installed) the office gets a UTF-8 locale of its own and the
+// export writes the day.
+TEST(OfficeFaults, AnyLocaleExportsTheDay)
+{
+    if (!officeAvailable())
+        GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
+    ScopedEnv deadline("MORROWBY_OFFICE_DEADLINE_MS", "20000");
+    const struct {
+        const char* all;
+        const char* lang;
+    } cases[] = {{"C", "C"}, {"POSIX", nullptr}, {nullptr, "zh_TW.UTF-8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.all ? c.all : c.lang);
+        DayBeforeExport d;
+        ScopedEnv all("LC_ALL", c.all ? QByteArray(c.all) : QByteArray());
+        ScopedEnv ctype("LC_CTYPE", QByteArray());
+        ScopedEnv lang("LANG", c.lang ? QByteArray(c.lang) : QByteArray());
+        EXPECT_TRUE(d.exportWithin(60)) << "the export stalled";
+        d.expectDone();
+    }
+}
+
+// An "office" that ends at once is said so at once, not waited for.
+TEST(OfficeFaults, AnOfficeThatEndsAtOnceIsSaidSoAtOnce)
+{
+    if (findSoffice().isEmpty())
+        GTEST_SKIP() << "needs the office's bridge";
+    ScopedEnv office("MORROWBY_SOFFICE", "/bin/true");
+    DayBeforeExport d;
+    d.takeSnapshot();
+    EXPECT_TRUE(d.exportWithin(15)) << "the office that ended was waited for";
+    d.expectRefused({QStringLiteral("立即結束"), QStringLiteral("/bin/true")});
+}
+
+// A log that cannot be written, or that another live office holds (its
+// "document in use" question would open it read-only and the save would
+// replace it), is refused before an office starts, naming the file and who
+// holds it.
+TEST(OfficeFaults, AReadOnlyOrHeldLogIsRefusedBeforeTheOffice)
+{
+    if (!officeAvailable())
+        GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
+    ScopedEnv deadline("MORROWBY_OFFICE_DEADLINE_MS", ShortDeadline);
+    {
+        SCOPED_TRACE("mode 0444");
+        DayBeforeExport d;
+        fs::permissions(d.log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        d.takeSnapshot();
+        EXPECT_TRUE(d.exportWithin(60));
+        d.expectRefused({toQString(d.log), QStringLiteral("唯讀")});
+    }
+    {
+        SCOPED_TRACE("held by a live office");
+        DayBeforeExport d;
+        Holder holder(d.log, d.t.dir.root() / "Temp");
+        ASSERT_GT(holder.office, 0) << "office_holder did not open the log";
+        d.takeSnapshot();
+        EXPECT_TRUE(d.exportWithin(60)) << "the export waited on the document-in-use question";
+        d.expectRefused({toQString(d.log), QStringLiteral("正被另一個 LibreOffice 開啟中")});
+    }
+}
+
+// A Morrowby that dies in the middle of an export takes its office with it;
+// should its office survive all the same (its guardian gone too), the next
+// export ends that office and removes its lock. Either way the next export
+// writes the day instead of hanging on "document in use".
+TEST(OfficeFaults, AnOfficeWhoseMorrowbyDiedDoesNotHoldTheLog)
+{
+    if (!officeAvailable())
+        GTEST_SKIP() << "needs LibreOffice and a display (run under xvfb-run)";
+    ScopedEnv deadline("MORROWBY_OFFICE_DEADLINE_MS", "20000");
+    for (const bool guardianToo : {false, true}) {
+        SCOPED_TRACE(guardianToo ? "its guardian killed first" : "the program killed");
+        DayBeforeExport d;
+        Holder holder(d.log, d.t.dir.root() / "Temp");
+        ASSERT_GT(holder.office, 0) << "office_holder did not open the log";
+        ASSERT_TRUE(fs::exists(lockFileOf(d.log))) << "the office holds the log";
+        if (guardianToo) {
+            const pid_t guardian = guardianOf(holder.program);
+            if (guardian > 0)
+                ::kill(guardian, SIGKILL);
+        }
+        ::kill(holder.program, SIGKILL);
+        holder.program = 0;
+        if (!guardianToo) {
+            EXPECT_TRUE(groupEndsWithin(holder.office, 10000)) << "the office ended with its program";
+        }
+        EXPECT_TRUE(d.exportWithin(90)) << "the next export hung on the held log";
+        d.expectDone();
+        EXPECT_TRUE(groupMembers(holder.office).empty()) << "the office of the dead program was ended";
+    }
+}

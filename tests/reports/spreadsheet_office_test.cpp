@@ -55,6 +55,9 @@ TEST_F(OfficeLayer, TextsStayTextsAndNumbersNumbers)
     app.range("A4")->setValue(QStringLiteral("7"));
     app.range("B1:C2")->setValue(QStringLiteral("x"));
     app.range("B2")->setValue(QString());
+    // A block in one call takes the same values.
+    app.range("D1:E3")->setValues({{chinese, 42.5}, {QStringLiteral("=1+1"), QStringLiteral("7")}, {CellValue{}, QString()}});
+    EXPECT_THROW(app.range("D1:E3")->setValues({{1.0, 2.0}}), SpreadsheetError) << "a block of the wrong size";
     EXPECT_EQ(app.range("A1")->value(), CellValue{chinese});
     EXPECT_EQ(app.range("A2")->value(), CellValue{QStringLiteral("=1+1")});
     EXPECT_EQ(app.range("A3")->value(), CellValue{42.5});
@@ -71,6 +74,15 @@ TEST_F(OfficeLayer, TextsStayTextsAndNumbersNumbers)
     EXPECT_TRUE(s.cell("A4").isText); // "7" as given: a text, not a number
     EXPECT_EQ(s.cell("C2").text, "x");
     EXPECT_FALSE(s.cell("B2").isText);
+    EXPECT_EQ(s.cell("D1").text, chinese);
+    EXPECT_TRUE(s.cell("E1").isNumber);
+    EXPECT_EQ(s.cell("E1").number, 42.5);
+    EXPECT_TRUE(s.cell("D2").isText);
+    EXPECT_EQ(s.cell("D2").text, "=1+1");
+    EXPECT_TRUE(s.cell("E2").isText);
+    EXPECT_EQ(s.cell("E2").text, "7");
+    EXPECT_FALSE(s.cell("D3").isText || s.cell("D3").isNumber);
+    EXPECT_FALSE(s.cell("E3").isText || s.cell("E3").isNumber);
 }
 
 TEST_F(OfficeLayer, ColourIndexesAndBoldReachTheFile)
