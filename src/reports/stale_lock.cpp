@@ -52,7 +52,10 @@ QString startTimeOf(qint64 pid)
         return {};
     const QByteArray line = stat.readAll();
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+    // A zombie has ended; it only waits to be collected.
+    if (fields.size() <= 19 || fields[0] == "Z")
+        return {};
+    return QString::fromLatin1(fields[19]);
 }
 
 // "<pid>-<start time>-..." after the prefix: whether that Morrowby is gone;
