@@ -4,7 +4,6 @@
 #include "stats/frm10Score.h"
 #include "stats/frmFormat.h"
 #include "stats/frmScore.h"
-#include "tally/daily_log_command.h"
 #include "tally/frmMain.h"
 
 #include <QPointer>
@@ -47,8 +46,6 @@ void wireWindows(frmMain& main)
         frmFormat window(owner->context(), state->FmtText, owner);
         window.exec();
     };
-    // "匯入Excel": the daily log workbook, through the context's office.
-    main.openers.dailyLog = [owner] { runDailyLog(owner->context()); };
     // "老婆專用": the toolbox, after the day has been saved.
     installToolbox(main);
 }

@@ -4,8 +4,7 @@ namespace morrowby {
 class frmMain;
 
 // Gives the tally window's toolbar the windows of the other subsystems:
-// "今日排行", "累積排行", "格式設定", "匯入Excel" and "老婆專用". The exports
-// go through the office of the window's context.
+// "今日排行", "累積排行", "格式設定" and "老婆專用".
 void wireWindows(frmMain& main);
 
 } // namespace morrowby

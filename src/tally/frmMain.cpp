@@ -8,6 +8,7 @@
 #include "core/day_file.h"
 #include "core/file_stamp.h"
 #include "core/plain_file.h"
+#include "tally/daily_log_command.h"
 #include "tally/frmLoad.h"
 
 #include <QAction>
@@ -131,10 +132,9 @@ void frmMain::buildToolbar(QWidget* surface)
         if (openers.topTen)
             openers.topTen();
     });
-    connect(Command(7), &QToolButton::clicked, this, [this] {
-        if (openers.dailyLog)
-            openers.dailyLog();
-    });
+    // "匯入Excel": today's counts into the daily log workbook, through the
+    // context's office.
+    connect(Command(7), &QToolButton::clicked, this, [this] { runDailyLog(ctx_); });
     connect(Command(8), &QToolButton::clicked, this, [this] {
         if (openers.ranking)
             openers.ranking();

@@ -5,7 +5,6 @@
 #include "app/wiring.h"
 #include "fault_fixture.h"
 #include "support/test_data.h"
-#include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
 #include "reports/stale_lock.h"
@@ -348,7 +347,6 @@ struct KilledExport {
         ASSERT_TRUE(oldBook) << "python3-xlrd reads the log";
 
         std::atomic<int> killed{0};
-        t.window.openers.dailyLog = [&] { runDailyLog(t.context); };
         if (point.at) {
             t.context.office = [&]() -> std::unique_ptr<Application> {
                 return std::make_unique<KilledOffice>(startLibreOffice(), *point.at, t.dir.root() / "Report", killed);

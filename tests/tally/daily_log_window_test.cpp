@@ -1,6 +1,5 @@
 // "匯入Excel" clicked in the tally window: the counts on screen reach today's
 // sheet, with a busy cursor that gives way to the messages.
-#include "tally/daily_log_command.h"
 #include "reports/daily_log_export.h"
 #include "reports/memory_spreadsheet.h"
 #include "support/program_folder_fixture.h"
@@ -22,7 +21,6 @@ TEST(DailyLogWindow, Command7WritesTheCountsOnScreen)
     MemoryOffice office;
     frmMain window{s.context};
     s.context.office = office.factory();
-    window.openers.dailyLog = [&] { runDailyLog(window.context()); };
     office.putWorkbook(s.dir.report(DailyLogFileName), MemoryWorkbook::withSheets(3, "10-0"));
 
     s.dir.writeDayFile("sample.tx_", std::vector<double>(12, 0.0));
