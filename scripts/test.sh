@@ -67,14 +67,27 @@ for name in "${fuzzers[@]}"; do
     -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" >"$work/log" 2>&1 &
   pids+=($!)
 done
+# A finding is kept in build-fuzz/findings/<target>/ (the next run does not
+# wipe it) and printed in base64, so that a finding on any machine can be
+# replayed: base64 -d > input; build-fuzz/tests/fuzz/<target> input.
 for i in "${!fuzzers[@]}"; do
   name=${fuzzers[$i]}
   work=build-fuzz/fuzz-run/$name
   if wait "${pids[$i]}" && [ -z "$(ls -A "$work/findings")" ]; then
     echo "$name: no finding ($(grep -m1 'number_of_executed_units' "$work/log" | awk '{print $2}') inputs)"
   else
-    echo "$name: FINDING — the input is in $work/findings; the end of its log:"
+    echo "$name: FINDING; the end of its log:"
     tail -n 40 "$work/log"
+    kept=build-fuzz/findings/$name
+    mkdir -p "$kept"
+    for finding in "$work"/findings/*; do
+      [ -f "$finding" ] || continue
+      cp "$finding" "$kept/"
+      echo "$name: finding $kept/$(basename "$finding") ($(stat -c %s "$finding") bytes), base64:"
+      base64 -w0 "$finding"
+      echo
+    done
+    [ -n "$(ls -A "$work/findings")" ] || echo "$name: the fuzzer failed without an input; see $work/log"
     failed+=("$name")
   fi
 done

@@ -101,6 +101,20 @@ std::optional<CountValue> parseCountField(QStringView field)
     return CountValue{v};
 }
 
+bool withinCountLimit(double value)
+{
+    return std::fabs(value) <= CountLimit;
+}
+
+bool addCount(long long& sum, long long value)
+{
+    long long result = 0;
+    if (__builtin_add_overflow(sum, value, &result))
+        return false;
+    sum = result;
+    return true;
+}
+
 long long wholeCount(const CountValue& count)
 {
     if (!count)

@@ -22,6 +22,16 @@ double numericValue(const QString& text);
 // optionally "." and digits. Empty text is the empty count.
 std::optional<CountValue> parseCountField(QStringView field);
 
+// No help desk counts a trillion mails a day: a count beyond this, either
+// way, is refused where it enters (a day file, a press) and so never reaches
+// a sum, which stays far inside 64 bits.
+inline constexpr double CountLimit = 999999999999.0;
+bool withinCountLimit(double value);
+
+// Adds `value` to `sum` unless the sum would overflow; false then, with
+// `sum` unchanged.
+bool addCount(long long& sum, long long value);
+
 // The value read as a whole number where a window sums counts.
 long long wholeCount(const CountValue& count);
 

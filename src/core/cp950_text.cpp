@@ -44,4 +44,38 @@ std::vector<QStringView> splitTextLines(QStringView text, int limit)
     return lines;
 }
 
+std::vector<QByteArrayView> splitByteLines(QByteArrayView bytes, int limit)
+{
+    std::vector<QByteArrayView> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n && (limit < 0 || int(lines.size()) < limit)) {
+        qsizetype i = start;
+        while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
+        lines.push_back(bytes.sliced(start, i - start));
+        if (i < n && bytes[i] == '\r')
+            ++i;
+        if (i < n && bytes[i] == '\n')
+            ++i;
+        start = i;
+    }
+    return lines;
+}
+
+Cp950LineDecoder::Cp950LineDecoder(bool utf8)
+    : decoder_(utf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+                    : QStringDecoder("windows-950", QStringConverter::Flag::Stateless))
+{
+}
+
+std::optional<QString> Cp950LineDecoder::decode(QByteArrayView line)
+{
+    QString text = decoder_.decode(line);
+    // Bytes that do not decode come out as replacement characters.
+    if (decoder_.hasError() || text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace morrowby

@@ -6,7 +6,9 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace morrowby {
@@ -23,5 +25,25 @@ Result<QString> decodeCp950Text(QByteArrayView bytes, const QString& fileName, U
 // the text; a final line end adds no empty line. At most `limit` lines
 // (every one when negative).
 std::vector<QStringView> splitTextLines(QStringView text, int limit = -1);
+
+// The same lines split on the bytes, before decoding: no byte of a Big5 or
+// UTF-8 character is a CR or LF, so the lines are those of the decoded text,
+// and only the lines that are used need decoding.
+std::vector<QByteArrayView> splitByteLines(QByteArrayView bytes, int limit = -1);
+
+// Decodes one line after another (the byte-order mark already taken off a
+// UTF-8 text).
+class Cp950LineDecoder {
+public:
+    explicit Cp950LineDecoder(bool utf8);
+    bool isValid() const { return decoder_.isValid(); }
+    // Nothing when a byte does not decode. After that the decoder keeps
+    // reporting an error (resetState does not clear it for code page 950):
+    // a reader stops at the first line that fails.
+    std::optional<QString> decode(QByteArrayView line);
+
+private:
+    QStringDecoder decoder_;
+};
 
 } // namespace morrowby

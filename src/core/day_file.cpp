@@ -1,6 +1,7 @@
 #include "day_file.h"
 #include "atomic_file.h"
 #include "cp950_text.h"
+#include "day_file_bytes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -84,6 +85,8 @@ Result<DayRecord> parseRecord(QStringView line, const QString& file, int lineNo)
     const auto count = parseCountField(cnt.value);
     if (!count)
         return Error{lineError(file, lineNo, QStringLiteral("次數「%1」不是數字").arg(cnt.value))};
+    if (*count && !withinCountLimit(**count))
+        return Error{lineError(file, lineNo, QStringLiteral("次數「%1」超出範圍（最多 ±999999999999）").arg(cnt.value))};
     return DayRecord{num.value, num.quoted, text.value, *count};
 }
 
@@ -92,13 +95,15 @@ Result<DayRecord> parseRecord(QStringView line, const QString& file, int lineNo)
 DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int count)
 {
     DayFileContent content;
-    auto text = decodeCp950Text(bytes, fileName, Undecodable::Refuse);
-    if (!text) {
-        content.problem = Error{text.error()};
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    Cp950LineDecoder decoder(utf8);
+    if (!decoder.isValid()) {
+        content.problem = Error{QStringLiteral("系統不支援 Big5（code page 950）編碼，無法讀取檔案 %1").arg(fileName)};
         return content;
     }
-    // Pass 1 (whole-file reads): the number of lines is the number of records.
-    const auto lines = splitTextLines(*text, count < 0 ? TableCapacity + 1 : count);
+    // Pass 1 (whole-file reads): the number of lines is the number of
+    // records. Only the lines read are decoded.
+    const auto lines = splitByteLines(utf8 ? bytes.sliced(3) : bytes, count < 0 ? TableCapacity + 1 : count);
     if (count < 0 && int(lines.size()) > TableCapacity) {
         content.problem = Error{QStringLiteral("檔案 %1 的資料超過 %2 筆，不符合問題表的大小")
                                     .arg(fileName)
@@ -107,7 +112,22 @@ DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int c
     }
     content.records.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        auto record = parseRecord(lines[i], fileName, int(i) + 1);
+        const int lineNo = int(i) + 1;
+        const auto line = decoder.decode(lines[i]);
+        if (!line) {
+            content.problem = Error{
+                lineError(fileName, lineNo, QStringLiteral("含有無法辨識的字元（不是 Big5 或 UTF-8 編碼）"))};
+            return content;
+        }
+        auto record = parseRecord(*line, fileName, lineNo);
+        if (record && count < 0 && record->number != QString::number(lineNo)) {
+            // The tally window finds a question's position from its number:
+            // a number out of line would count onto another question.
+            record = Error{lineError(fileName, lineNo,
+                                     QStringLiteral("題號是「%1」，應該是 %2（題號要從 1 起依序編號，不能重複或跳號）")
+                                         .arg(record->number)
+                                         .arg(lineNo))};
+        }
         if (!record) {
             content.problem = Error{record.error()};
             return content;
@@ -124,7 +144,7 @@ DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int c
 
 Result<DayRecords> readDayFile(const fs::path& path)
 {
-    auto bytes = readWholeFile(path);
+    auto bytes = readDayFileBytes(path);
     if (!bytes)
         return Error{bytes.error()};
     auto content = parseDayFile(*bytes, toQString(path.filename()));
@@ -135,7 +155,7 @@ Result<DayRecords> readDayFile(const fs::path& path)
 
 DayFileContent readDayRecords(const fs::path& path, int count)
 {
-    auto bytes = readWholeFile(path);
+    auto bytes = readDayFileBytes(path);
     if (!bytes)
         return DayFileContent{{}, Error{bytes.error()}};
     return parseDayFile(*bytes, toQString(path.filename()), count);
@@ -174,6 +194,11 @@ Result<QByteArray> encodeDayFile(const DayRecords& records)
     QByteArray bytes = cp950.encode(text);
     if (cp950.hasError())
         return Error{QStringLiteral("資料含有 Big5 無法表示的字元。")};
+    // The next load would take these bytes for a UTF-8 byte-order mark.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(records.front().number)};
+    if (bytes.size() > DayFileByteLimit)
+        return Error{QStringLiteral("資料有 %1 位元組，超過日報檔的上限 %2 位元組，沒有寫入。").arg(bytes.size()).arg(DayFileByteLimit)};
     return bytes;
 }
 

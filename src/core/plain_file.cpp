@@ -51,7 +51,7 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode)
     return std::nullopt;
 }
 
-Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)
+Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -72,7 +72,6 @@ Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)
         return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
                          .arg(toQString(path))
                          .arg(qint64(st.st_size))};
-    QByteArray bytes;
     bytes.resize(qsizetype(st.st_size));
     qsizetype done = 0;
     while (true) {
@@ -95,6 +94,14 @@ Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)
     if (done > maxBytes)
         return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
     bytes.resize(done);
+    return std::nullopt;
+}
+
+Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)
+{
+    QByteArray bytes;
+    if (auto failed = readPlainFile(path, maxBytes, bytes))
+        return *failed;
     return bytes;
 }
 

@@ -24,5 +24,8 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode = nullptr);
 // Reads a regular file whole without following a link at its name and without
 // waiting on a pipe or a device; a file larger than `maxBytes` is refused.
 Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes);
+// The same into `bytes`, whose capacity is reused from call to call (the
+// ranking reads thousands of files); on failure `bytes` is unspecified.
+Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes);
 
 } // namespace morrowby

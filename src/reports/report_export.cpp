@@ -1,7 +1,7 @@
 #include "report_export.h"
 
 #include "reports/table_charts.h"
-#include "core/day_file.h"
+#include "core/day_records_reader.h"
 #include "core/listed_day.h"
 
 #include <algorithm>
@@ -14,12 +14,17 @@ enum class Sheet { Added, Emptied, AsOpened };
 
 // A listed name is a file of the report folder, by the rule the ranking
 // reads it with; a refused name is told like a file that cannot be opened.
-DayFileContent readListedDay(const ProgramFolder& folder, const QString& name, int questions)
+// Gives the number of records read (those before a fault).
+int readListedDay(DayRecordsReader& reader, const ProgramFolder& folder, const QString& name, int questions,
+                  Failure& problem)
 {
     const auto path = listedDayPath(folder, name);
-    if (!path)
-        return {{}, Error{path.error()}};
-    return readDayRecords(*path, questions);
+    if (!path) {
+        problem = Error{path.error()};
+        return 0;
+    }
+    problem = reader.read(*path, questions);
+    return std::min(questions, reader.size());
 }
 
 void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet,
@@ -77,22 +82,29 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
     std::vector<CellRows> columns;
     CellRows totals(1);
     bool allWhole = true;
+    DayRecordsReader reader;
     for (const QString& name : days) {
-        const DayFileContent day = readListedDay(folder, name, n);
+        Failure problem;
+        const int read = readListedDay(reader, folder, name, n, problem);
         long long total = 0;
-        const int read = std::min(n, int(day.records.size()));
+        bool totalFits = true;
         CellRows column;
         for (int q = 0; q < read; ++q) {
-            const long long count = wholeCount(day.records[std::size_t(q)].count);
+            const long long count = wholeCount(reader.count(q));
             column.push_back({double(count)});
-            total += count;
+            totalFits = totalFits && addCount(total, count);
         }
         columns.push_back(std::move(column));
-        totals[0].push_back(double(total));
+        if (totalFits)
+            totals[0].push_back(double(total));
+        else
+            totals[0].push_back(std::monostate{});
         if (read < n) {
             allWhole = false;
-            problems << QStringLiteral("%1：%2").arg(name, day.problem ? day.problem->message
-                                                                     : QStringLiteral("只有 %1 筆資料").arg(read));
+            problems << QStringLiteral("%1：%2").arg(name, problem ? problem->message
+                                                                 : QStringLiteral("只有 %1 筆資料").arg(read));
+        } else if (!totalFits) {
+            problems << QStringLiteral("%1：總計超出可計算的範圍").arg(name);
         }
     }
     if (allWhole && n > 0 && !days.isEmpty()) {

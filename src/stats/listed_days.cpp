@@ -32,6 +32,30 @@ QStringList readListedDays(const ProgramFolder& folder, const QStringList& names
     return problems;
 }
 
+QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
+                           DayRecordsReader& reader, const std::function<Failure(const DayRecordsReader&)>& use)
+{
+    questions = std::clamp(questions, 0, TableCapacity);
+    QStringList problems;
+    for (const QString& name : names) {
+        auto path = listedDayPath(folder, name);
+        if (!path) {
+            problems << path.error();
+            continue;
+        }
+        if (auto failed = reader.read(*path, questions)) {
+            problems << failed->message;
+            continue;
+        }
+        if (auto refused = use(reader)) {
+            problems << QStringLiteral("檔案 %1：%2").arg(name, refused->message);
+            continue;
+        }
+        reader.keep();
+    }
+    return problems;
+}
+
 QString unreadDaysMessage(const QStringList& problems, const QString& consequence)
 {
     if (problems.isEmpty())

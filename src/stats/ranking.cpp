@@ -64,14 +64,26 @@ SummedRanking rankListedDays(const ProgramFolder& folder, const QStringList& day
     const int n = clampQuestions(questions);
     DaySums sums;
     SummedRanking result;
-    result.problems = readListedDays(folder, days, n, [&](const DayRecords& records) {
+    DayRecordsReader reader;
+    result.problems = readListedDays(folder, days, n, reader, [&](const DayRecordsReader& day) -> Failure {
+        // A day is added whole or not at all.
+        std::array<long long, TableCapacity> next{};
         for (int j = 0; j < n; ++j) {
-            const DayRecord& r = records[j];
-            sums.number[j] = r.number;
-            sums.text[j] = r.text;
-            sums.sum[j] = sums.sum[j].value_or(0) + wholeCount(r.count);
+            next[j] = sums.sum[j].value_or(0);
+            if (!addCount(next[j], wholeCount(day.count(j))))
+                return Error{QStringLiteral("加上這一天後第 %1 題的次數總和超出可計算的範圍，這一天沒有計入").arg(j + 1)};
         }
+        for (int j = 0; j < n; ++j)
+            sums.sum[j] = next[j];
+        return std::nullopt;
     });
+    // Number and text are those of the last file read: only they are decoded.
+    if (reader.hasKept()) {
+        for (int j = 0; j < n; ++j) {
+            sums.number[j] = reader.keptNumber(j);
+            sums.text[j] = reader.keptText(j);
+        }
+    }
     result.top = rankSums(sums, n);
     return result;
 }

@@ -10,10 +10,14 @@ QStringList readReportTexts(const ProgramFolder& folder, const QStringList& days
                             ReportTexts& FmtText)
 {
     const int n = std::clamp(questions, 0, TableCapacity);
-    return readListedDays(folder, days, n, [&](const DayRecords& records) {
+    DayRecordsReader reader;
+    const QStringList problems
+        = readListedDays(folder, days, n, reader, [](const DayRecordsReader&) { return Failure{}; });
+    // Only the last file's texts are shown: only they are decoded.
+    if (reader.hasKept())
         for (int q = 0; q < n; ++q)
-            FmtText[q] = records[q].text;
-    });
+            FmtText[q] = reader.keptText(q);
+    return problems;
 }
 
 } // namespace morrowby

@@ -427,8 +427,13 @@ void frmMain::count(int k, int step)
     const double n = numericValue(number);
     const int position = int(std::nearbyint(n)) - 1;
     const bool hasQuestion = !number.isEmpty() && n == std::nearbyint(n) && position >= 0
-        && position < TableCapacity;
+        && position < ctx_.table.QuesCount;
     if (hasQuestion && (step > 0 || current > 0)) {
+        if (!withinCountLimit(current + step)) {
+            ctx_.prompts.message(QStringLiteral("次數不能超過 ±999999999999，第 %1 題的次數沒有改變。").arg(number));
+            ShowColor();
+            return;
+        }
         const QString text = numberText(current + step);
         const JournalKind kind = step > 0 ? JournalKind::Plus : JournalKind::Minus;
         CountStep done{history_.nextId(), kind, {{position, ctx_.table.QuesCnt[position], numericValue(text)}}};

@@ -2,7 +2,9 @@
 #include "support/test_data.h"
 #include "core/date_text.h"
 #include "core/day_file.h"
+#include "core/day_file_bytes.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace morrowby;
@@ -51,8 +53,10 @@ TEST(DayFile, FieldForms)
         {"\"1\",\"x\",", "1", true, "x", CountValue{}},
         {"\"1\",plain text,0", "1", true, "plain text", 0.0},
     };
+    // Read as the ranking reads (a known count): the field rules alone. A
+    // load also checks the numbers (below).
     for (const auto& c : cases) {
-        auto content = parseDayFile(QByteArray(c.line), "t.sco");
+        auto content = parseDayFile(QByteArray(c.line), "t.sco", 1);
         ASSERT_FALSE(content.problem) << c.line << ": " << content.problem->message.toStdString();
         ASSERT_EQ(content.records.size(), 1u) << c.line;
         const auto& r = content.records[0];
@@ -163,4 +167,90 @@ TEST(DayFile, SuppliedTemplateReadsAsThirtyFiveQuestions)
     auto bytes = encodeDayFile(*records);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, readBytes(installationReport() / "sample.tx_"));
+}
+
+TEST(DayFile, LoadsTakeOnlyNumbersOneToNInOrder)
+{
+    // The tally window finds a question's position from its number: a number
+    // out of line would count onto another question, and a number the save
+    // cannot write would make every save fail.
+    QByteArray utf8Number = QByteArray("\xEF\xBB\xBF") + QString("\"1😀\",\"x\",1\r\n").toUtf8();
+    struct Case {
+        QByteArray bytes;
+        const char* line;
+    } refused[] = {
+        {"\"1\",\"Printer\",10\r\n\"1\",\"Mail\",0\r\n", "第 2 行"},
+        {"\"1\",\"a\",1\r\n\"3\",\"b\",2\r\n", "第 2 行"},
+        {"\"2\",\"a\",1\r\n\"1\",\"b\",2\r\n", "第 1 行"},
+        {"\"1,5\",\"a\",1\r\n", "第 1 行"},
+        {"\" 1\",\"a\",1\r\n", "第 1 行"},
+        {"01,\"a\",1\r\n", "第 1 行"},
+        {"\"\",\"a\",1\r\n", "第 1 行"},
+        {utf8Number, "第 1 行"},
+        // A fuzz finding: a bare number whose bytes a save would write as a
+        // UTF-8 byte-order mark at the start of the file.
+        {QByteArray::fromBase64("Ce+7v78JABAAACwJLAkg"), "第 1 行"},
+    };
+    for (const auto& c : refused) {
+        auto content = parseDayFile(c.bytes, "t.sco");
+        ASSERT_TRUE(content.problem) << c.bytes.toHex().toStdString();
+        EXPECT_TRUE(content.problem->message.contains("t.sco")) << content.problem->message.toStdString();
+        EXPECT_TRUE(content.problem->message.contains(QString::fromUtf8(c.line)))
+            << content.problem->message.toStdString();
+    }
+    auto fine = parseDayFile(QByteArray("1,\"a\",1\r\n\"2\",\"b\",2\r\n 3 ,\"c\",3\r\n"), "t.sco");
+    EXPECT_FALSE(fine.problem) << fine.problem->message.toStdString();
+    // The ranking matches records by position and reads any number.
+    EXPECT_FALSE(parseDayFile(refused[0].bytes, "t.sco", 2).problem);
+}
+
+TEST(DayFile, CountsBeyondTheLimitAreRefusedNamingTheLine)
+{
+    for (const char* count : {"1000000000000", "-1000000000000", "9000000000000000000", "999999999999.5"}) {
+        const QByteArray bytes = "\"1\",\"a\",1\r\n\"2\",\"b\"," + QByteArray(count) + "\r\n";
+        for (int known : {-1, 2}) {
+            auto content = parseDayFile(bytes, "t.sco", known);
+            ASSERT_TRUE(content.problem) << count;
+            EXPECT_TRUE(content.problem->message.contains("t.sco 第 2 行")) << content.problem->message.toStdString();
+            EXPECT_TRUE(content.problem->message.contains(count)) << content.problem->message.toStdString();
+        }
+    }
+    auto edge = parseDayFile(QByteArray("\"1\",\"a\",999999999999\r\n\"2\",\"b\",-999999999999\r\n"), "t.sco");
+    ASSERT_FALSE(edge.problem);
+    EXPECT_EQ(edge.records[1].count, CountValue{-999999999999.0});
+}
+
+TEST(DayFile, OnlyTheRecordsReadAreDecoded)
+{
+    // Record 4 holds a Big5 lead byte without its trail byte.
+    const QByteArray bytes = big5("\"1\",\"甲\",1\r\n\"2\",\"乙\",2\r\n\"3\",\"丙\",3\r\n") + "\"4\",\"x\xA4\",4\r\n";
+    auto three = parseDayFile(bytes, "d.sco", 3);
+    EXPECT_FALSE(three.problem) << three.problem->message.toStdString();
+    ASSERT_EQ(three.records.size(), 3u);
+    EXPECT_EQ(three.records[2].text, "丙");
+    auto whole = parseDayFile(bytes, "d.sco");
+    ASSERT_TRUE(whole.problem);
+    EXPECT_TRUE(whole.problem->message.contains("d.sco 第 4 行")) << whole.problem->message.toStdString();
+}
+
+TEST(DayFile, WriterNeverStartsAFileWithAByteOrderMark)
+{
+    // Code page 950 reads EF BB BF BF as two characters; written bare at the
+    // start of the file they would make the next load read it as UTF-8.
+    QStringDecoder d("windows-950");
+    const QString number = d.decode(QByteArray("\xEF\xBB\xBF\xBF"));
+    ASSERT_EQ(number.size(), 2);
+    auto bytes = encodeDayFile({{number, false, "x", 1.0}});
+    EXPECT_FALSE(bytes) << QByteArray(*bytes).toHex().toStdString();
+    EXPECT_TRUE(encodeDayFile({{number, true, "x", 1.0}})) << "quoted, it starts with a quote";
+}
+
+TEST(DayFile, WriterWritesNothingAReadWouldRefuseAsTooLarge)
+{
+    DayRecords records = numberedRecords(51);
+    for (DayRecord& r : records)
+        r.text = QString(DayFileByteLimit / 51 + 1, u'a');
+    auto bytes = encodeDayFile(records);
+    ASSERT_FALSE(bytes);
+    EXPECT_TRUE(bytes.error().contains(QString::number(DayFileByteLimit))) << bytes.error().toStdString();
 }

@@ -1,7 +1,9 @@
 // Counts that a day file may hold but the counting never makes, very large
-// or very small: a day read with them is saved in a form the next load reads
-// back to the same counts, so the day is not lost at its next save. (Counts
-// are written to 15 significant digits, as many as a double holds exactly.)
+// (up to the limit of ±999999999999) or very small: a day read with them is
+// saved in a form the next load reads back to the same counts, so the day is
+// not lost at its next save. (Counts are written to 15 significant digits, as
+// many as a double holds exactly.) A count beyond the limit is refused at the
+// load and at a press.
 #include "fault_fixture.h"
 
 #include <QToolButton>
@@ -25,9 +27,9 @@ QStringList shown(const std::vector<CountValue>& counts)
 TEST(OddCounts, LoadSaveLoadKeepsEveryCount)
 {
     TallyDay t;
-    const QByteArray huge = "7" + QByteArray(107, '1');
+    const QByteArray huge = "999999999999";
     t.dir.writeBytes("Report/10-15-1999.sco", "\"1\",\"a\"," + huge + "\r\n\"2\",\"b\",0.0000001\r\n"
-                     "\"3\",\"c\",-100000000000000000000\r\n\"4\",\"d\",0.1234567890123456789\r\n\"5\",\"e\",\r\n");
+                     "\"3\",\"c\",-999999999999.0\r\n\"4\",\"d\",0.1234567890123456789\r\n\"5\",\"e\",\r\n");
     t.window.mnuToday()->trigger();
     ASSERT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     const QStringList loaded = shown(t.countsInMemory());

@@ -2,8 +2,11 @@
 // more records than the table holds, never a record the writer could not
 // write back, never a crash or a read past the bytes (the sanitizers watch
 // that). Each input is read both ways a program reads day files: whole, with
-// its line count first, and with a known number of questions.
+// its line count first, and with a known number of questions; the known
+// count goes the way the ranking and the report go, by the fast way where it
+// takes the bytes, and that must give what the full parser gives.
 #include "core/day_file.h"
+#include "core/written_day_records.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,5 +93,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(known.records.size() <= size_t(count), "more records than asked for");
     if (!known.problem)
         check(known.records.size() == size_t(count), "fewer records than asked for and no error");
+
+    static WrittenRecords fast;
+    if (splitWrittenRecords(bytes, count, fast)) {
+        check(!known.problem, "the fast way takes what the full parser refuses",
+              known.problem ? known.problem->message : QString());
+        check(fast.size == int(known.records.size()), "the fast way reads another number of records");
+        for (int i = 0; i < fast.size; ++i) {
+            const DayRecord& r = known.records[size_t(i)];
+            check(decodeWrittenText(bytes, fast.number[i]) == r.number, "the fast way reads another number", r.number);
+            check(decodeWrittenText(bytes, fast.text[i]) == r.text, "the fast way reads another text", r.text);
+            check(fast.count[i].has_value() == r.count.has_value()
+                      && (!r.count
+                          || (*fast.count[i] == *r.count && std::signbit(*fast.count[i]) == std::signbit(*r.count))),
+                  "the fast way reads another count", countText(r.count));
+        }
+    }
     return 0;
 }

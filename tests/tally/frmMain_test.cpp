@@ -413,7 +413,6 @@ TEST(Tally, QuestionTextsAndFileNamesAreShownAsWritten)
     const QString marked = QStringLiteral("信中的<b>粗體</b>字不見了");
     DayRecords records = numberedRecords(2);
     records[0].text = marked;
-    records[1].number = QStringLiteral("<i>2");
     const QString name = QStringLiteral("<b>10-14-1999.sco");
     t.dir.writeDayFile(name, records);
     auto shownAsWritten = [](const QLabel* l) {
@@ -438,7 +437,9 @@ TEST(Tally, QuestionTextsAndFileNamesAreShownAsWritten)
     ASSERT_EQ(t.context.table.DayFileName, name);
     EXPECT_EQ(t.window.labQues(0)->text(), marked);
     EXPECT_TRUE(shownAsWritten(t.window.labQues(0)));
-    EXPECT_TRUE(shownAsWritten(t.window.labNum(1)));
+    // A load takes only the numbers 1..N, so no number holds markup; the
+    // label shows it as written all the same.
+    EXPECT_EQ(t.window.labNum(1)->textFormat(), Qt::PlainText);
     auto* sb = t.window.findChild<QStatusBar*>(QStringLiteral("sb"));
     ASSERT_NE(sb, nullptr);
     const auto panel = sb->findChildren<QLabel*>();
