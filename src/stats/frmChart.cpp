@@ -70,6 +70,7 @@ void valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double 
     auto* axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%d"));
     axis->setRange(0, std::max(1.0, top * 1.1));
+    axis->applyNiceNumbers();
     axis->setLabelsFont(mingFont(9));
     chart->addAxis(axis, at);
     series->attachAxis(axis);
@@ -143,13 +144,15 @@ void frmChart::showBars(const QString& title, const std::vector<Bar>& ranks)
     set->setBorderColor(QColor::fromRgb(ChartBlue));
     set->setLabelColor(Qt::black);
     set->setLabelFont(mingFont(9, true));
+    // A horizontal bar chart draws its first category at the bottom: the
+    // ranks go in from the last, so that the first rank stands on top.
     QStringList names;
     double top = 0;
-    for (const Bar& bar : ranks) {
-        if (bar.count.isEmpty())
+    for (auto bar = ranks.rbegin(); bar != ranks.rend(); ++bar) {
+        if (bar->count.isEmpty())
             continue;
-        const double value = numericValue(bar.count);
-        names << bar.text;
+        const double value = numericValue(bar->count);
+        names << bar->text;
         *set << value;
         top = std::max(top, value);
     }
@@ -158,8 +161,7 @@ void frmChart::showBars(const QString& title, const std::vector<Bar>& ranks)
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
     c->addSeries(series);
-    // The first rank on top, as the window lists them.
-    categoryAxis(c, series, names, Qt::AlignLeft)->setReverse(true);
+    categoryAxis(c, series, names, Qt::AlignLeft);
     valueAxis(c, series, Qt::AlignBottom, top);
 }
 

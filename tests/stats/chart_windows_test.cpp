@@ -58,10 +58,9 @@ QStringList categories(QChart* chart, Qt::Orientation along)
     return names;
 }
 
-// What the bar chart shows, rank by rank: "text = count".
+// What the bar chart shows from top to bottom: "text = count".
 QStringList barsOf(QChart* chart)
 {
-    QStringList out;
     const auto series = chart->series();
     if (series.size() != 1)
         return {QStringLiteral("%1 series").arg(series.size())};
@@ -70,8 +69,14 @@ QStringList barsOf(QChart* chart)
         return {QStringLiteral("not one horizontal bar set")};
     const QStringList names = categories(chart, Qt::Vertical);
     QBarSet* set = bars->barSets().front();
+    std::vector<std::pair<double, QString>> placed; // height on screen, bar
     for (int i = 0; i < set->count(); ++i)
-        out << names.value(i) + QStringLiteral(" = ") + QString::number(set->at(i));
+        placed.emplace_back(chart->mapToPosition(QPointF(set->at(i), i), bars).y(),
+                            names.value(i) + QStringLiteral(" = ") + QString::number(set->at(i)));
+    std::sort(placed.begin(), placed.end());
+    QStringList out;
+    for (const auto& p : placed)
+        out << p.second;
     return out;
 }
 
