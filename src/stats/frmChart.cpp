@@ -44,6 +44,11 @@ QStringList distinct(const QStringList& names)
     return out;
 }
 
+// Ten lines, ten colours told apart easily; the first is the program's blue.
+const QColor LineColours[] = {QColor::fromRgb(ChartBlue), {214, 39, 40}, {44, 160, 44}, {255, 127, 14},
+                              {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
+                              {188, 189, 34}, {23, 190, 207}};
+
 QChartView* chartView(QWidget* parent, const QString& name)
 {
     auto* view = new QChartView(new QChart, parent);
@@ -183,14 +188,14 @@ void frmChart::showLines(const QString& title, const QStringList& days, const st
         }
         s->setPointsVisible(true);
         c->addSeries(s);
+        s->setColor(LineColours[series.size() % std::size(LineColours)]);
         series.push_back(s);
     }
     if (series.empty())
         return;
-    if (series.size() == 1)
-        series.front()->setColor(QColor::fromRgb(ChartBlue));
     // One axis for all lines: attached to the first, then to the rest.
     auto* x = categoryAxis(c, series.front(), days, Qt::AlignBottom);
+    x->setLabelsAngle(-45); // whole dates, also for many days
     valueAxis(c, series.front(), Qt::AlignLeft, top);
     QAbstractAxis* y = c->axes(Qt::Vertical).front();
     for (std::size_t i = 1; i < series.size(); ++i) {

@@ -256,7 +256,7 @@ TEST(ChartWindows, ReportChartIsALinePerQuestionOverTheListedDays)
         EXPECT_FALSE(w.cmdChart()->isEnabled());
     });
     const QString text = pdfText(out.filePath("trend.pdf"));
-    for (const char* t : {"問題 12", "問題 3", "10-13-1999", "11-02-1999"})
+    for (const char* t : {"問題 12", "問題 3", "問題 2", "匯出報表格式 10-15-1999"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
 }
 
