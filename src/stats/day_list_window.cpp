@@ -114,6 +114,13 @@ void DayListWindow::redrawChart()
         drawChart(*chart_, false);
 }
 
+void DayListWindow::hideEvent(QHideEvent* event)
+{
+    if (chart_)
+        chart_->hide();
+    QDialog::hideEvent(event);
+}
+
 void DayListWindow::runProgress()
 {
     runProgressTwice(pb_);

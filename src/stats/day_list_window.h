@@ -64,6 +64,8 @@ protected:
     virtual bool drawChart(frmChart& chart, bool tellUnread) = 0;
     // After a computation: an open chart follows it.
     void redrawChart();
+    // "返回" hides the window (the ranking's stays for the run): its chart goes with it.
+    void hideEvent(QHideEvent* event) override;
 
     DaySelection& selection() const { return *selection_; }
     // Points fleFile at the report folder and File1 at the archive again.

@@ -220,6 +220,9 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
         ASSERT_EQ(bars.size(), 10);
         EXPECT_EQ(bars.mid(0, 2), (QStringList{"問題 1 = 5", "問題 12 = 1"}));
         EXPECT_EQ(bars[2], w.labQues(2)->text() + " = 0");
+
+        click(w.cmdQuit());
+        EXPECT_FALSE(chart->isVisible()) << "返回 leaves no chart behind";
     });
 }
 
