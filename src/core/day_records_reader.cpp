@@ -1,6 +1,7 @@
 #include "day_records_reader.h"
 
 #include "day_file_bytes.h"
+#include "plain_file.h"
 
 #include <algorithm>
 
@@ -8,12 +9,17 @@ namespace morrowby {
 
 Failure DayRecordsReader::read(const fs::path& path, int count)
 {
+    return read(path.c_str(), count);
+}
+
+Failure DayRecordsReader::read(const char* path, int count)
+{
     latest_ = kept_ == 0 ? 1 : 0;
     Slot& slot = slots_[latest_];
     slot.fast = false;
     slot.records.clear();
     slot.spans.size = 0;
-    if (auto failed = readDayFileBytes(path, slot.bytes))
+    if (auto failed = readPlainFile(path, DayFileByteLimit, slot.bytes))
         return failed;
     count = std::clamp(count, 0, TableCapacity);
     KnownRecords known;
@@ -24,7 +30,7 @@ Failure DayRecordsReader::read(const fs::path& path, int count)
         return std::nullopt;
     }
     slot.spans.size = 0;
-    DayFileContent content = parseDayFile(slot.bytes, toQString(path.filename()), count);
+    DayFileContent content = parseDayFile(slot.bytes, toQString(fs::path(path).filename()), count);
     slot.records = std::move(content.records);
     return content.problem;
 }

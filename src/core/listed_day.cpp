@@ -4,12 +4,19 @@
 
 namespace morrowby {
 
-Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name)
+Failure listedNameProblem(const QString& name)
 {
     const bool plain = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
         && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
     if (!plain)
         return Error{QStringLiteral("「%1」不是報表資料夾中的檔案名稱").arg(name)};
+    return std::nullopt;
+}
+
+Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name)
+{
+    if (auto problem = listedNameProblem(name))
+        return *problem;
     const fs::path path = folder.reportFile(name);
     if (auto refused = refuseLink(path))
         return Error{refused->message};

@@ -11,6 +11,11 @@
 
 namespace morrowby {
 
+// Why a listed name is refused, or nothing for a plain file name. (The
+// ranking checks the names this way and reads through a reader that refuses
+// links itself: building a path per name costs more than reading the day.)
+Failure listedNameProblem(const QString& name);
+
 // The path of a listed name in the report folder, or why it is refused.
 Result<fs::path> listedDayPath(const ProgramFolder& folder, const QString& name);
 

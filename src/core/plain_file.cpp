@@ -51,13 +51,16 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode)
     return std::nullopt;
 }
 
-Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)
+Failure readPlainFile(const char* name, qint64 maxBytes, QByteArray& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The path as a path only for a message: building one costs more than
+    // reading a day file.
+    const auto path = [name] { return fs::path(name); };
     if (fd < 0) {
         if (errno == ELOOP)
-            return Error{linkRefusal(path)};
-        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, errno)};
+            return Error{linkRefusal(path())};
+        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path(), errno)};
     }
     struct Closer {
         int fd;
@@ -65,36 +68,46 @@ Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
     if (!S_ISREG(st.st_mode))
-        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path))};
+        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path()))};
     if (st.st_size > maxBytes)
         return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
-                         .arg(toQString(path))
+                         .arg(toQString(path()))
                          .arg(qint64(st.st_size))};
-    bytes.resize(qsizetype(st.st_size));
+    // One byte more than the size: a read that stops at the size is the end,
+    // with no further call.
+    bytes.resize(qsizetype(st.st_size) + 1);
     qsizetype done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // The file may have grown since fstat: read on to its end.
+            // The file grew since fstat: read on to its end.
             if (bytes.size() >= maxBytes + 1)
                 break;
             bytes.resize(std::min<qint64>(maxBytes + 1, bytes.size() + 4096));
         }
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        const qsizetype wanted = bytes.size() - done;
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(wanted));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
+            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
         }
         if (n == 0)
             break;
         done += n;
+        if (n < wanted && done == qsizetype(st.st_size))
+            break;
     }
     if (done > maxBytes)
-        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
+        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path()))};
     bytes.resize(done);
     return std::nullopt;
+}
+
+Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)
+{
+    return readPlainFile(path.c_str(), maxBytes, bytes);
 }
 
 Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)

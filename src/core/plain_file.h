@@ -27,5 +27,6 @@ Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes);
 // The same into `bytes`, whose capacity is reused from call to call (the
 // ranking reads thousands of files); on failure `bytes` is unspecified.
 Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes);
+Failure readPlainFile(const char* path, qint64 maxBytes, QByteArray& bytes);
 
 } // namespace morrowby

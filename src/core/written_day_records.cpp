@@ -192,38 +192,48 @@ bool splitWrittenRecords(QByteArrayView bytes, int count, WrittenRecords& out, c
     for (int r = 0; r < count; ++r) {
         if (p >= end)
             return false; // too few records: the full parser says so
-        // The line ends at LF, CR LF or the end; a CR anywhere else ends up
-        // in a field or the count, which then fail their checks.
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* next = eol ? eol + 1 : end;
-        if (!eol)
-            eol = end;
-        if (eol > p && eol[-1] == '\r')
-            --eol;
-
+        // The fields first; where the line ends is checked after the count.
+        // A quote looked for past the end of the line takes a CR or LF into
+        // the text, which its check then refuses.
         const char* q = p;
         ByteSpan number;
         if (*q == '"') {
-            const char* close = static_cast<const char*>(std::memchr(q + 1, '"', size_t(eol - q - 1)));
-            if (!close)
+            ++q;
+            while (q < end && *q != '"' && *q != '\r' && *q != '\n')
+                ++q;
+            if (q == end || *q != '"')
                 return false;
-            number = {q + 1 - base, close - q - 1};
-            q = close + 1;
+            number = {p + 1 - base, q - p - 1};
+            ++q;
         } else {
-            while (q < eol && isDigit(*q))
+            while (q < end && isDigit(*q))
                 ++q;
             if (q == p)
                 return false;
             number = {p - base, q - p};
         }
-        if (q + 1 >= eol || q[0] != ',' || q[1] != '"')
+        if (end - q < 2 || q[0] != ',' || q[1] != '"')
             return false;
         q += 2;
-        const char* close = static_cast<const char*>(std::memchr(q, '"', size_t(eol - q)));
-        if (!close || close + 1 >= eol || close[1] != ',')
+        const char* close = static_cast<const char*>(std::memchr(q, '"', size_t(end - q)));
+        if (!close || end - close < 2 || close[1] != ',')
             return false;
         const ByteSpan text{q - base, close - q};
-        if (!readCount(close + 2, eol, out.count[r]))
+        const char* countEnd = close + 2;
+        while (countEnd < end && (isDigit(*countEnd) || *countEnd == '-' || *countEnd == '.'))
+            ++countEnd;
+        if (!readCount(close + 2, countEnd, out.count[r]))
+            return false;
+        // The line ends at LF, CR LF or the end of the file (a CR alone
+        // there too); anything else is the full parser's.
+        const char* next = countEnd;
+        if (next < end && *next == '\r')
+            ++next;
+        if (next < end && *next == '\n')
+            ++next;
+        else if (next < end && next != countEnd)
+            return false; // a CR alone ends a line for the full parser
+        if (next == countEnd && next != end)
             return false;
         const auto* u = reinterpret_cast<const unsigned char*>(base);
         const auto seen = [&](ByteSpan span, const std::array<ByteSpan, TableCapacity>& spans) {
