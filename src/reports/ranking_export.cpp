@@ -17,7 +17,7 @@ void format(Application& app, const QString& address, void (*apply)(Range&))
 // ranking on a new sheet (or on its active one) and is saved under its own
 // name. A new book has run the progress animation before the office starts.
 void exportRanking(RankingView& view, const ExportSetting& setting, const fs::path& source, bool newSheet,
-                   bool progress, const QString& alreadyDone = {}, const QString& doneNote = {})
+                   bool progress, const QString& alreadyDone = {})
 {
     if (!mayWrite(setting, setting.folder.reportFile(RankingWorkbook)))
         return;
@@ -33,7 +33,7 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     writeRankingSheet(*app, view);
     tryStep([&] { app->activeSheet()->putChart(rankingChart()); });
     if (saveExport(*app, setting, setting.folder.reportFile(RankingWorkbook)))
-        setting.prompts.message(doneNote.isEmpty() ? DoneMessage : doneNote + u'\n' + DoneMessage);
+        setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });
 }
 
@@ -94,8 +94,8 @@ void rankingNewBook(RankingView& view, const ExportSetting& setting)
     std::error_code ec;
     if (!fs::exists(workbook, ec)) {
         // Nothing to lose: the new book is begun at once.
-        exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, {},
-                      nothingToArchiveNote(workbook, RankingStarter));
+        setting.prompts.message(nothingToArchiveNote(workbook, RankingStarter));
+        exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false);
         return;
     }
     if (!mayWrite(setting, workbook))

@@ -28,7 +28,7 @@ int readListedDay(DayRecordsReader& reader, const ProgramFolder& folder, const Q
 }
 
 void exportReport(ReportView& view, const ExportSetting& setting, int questions, const fs::path& source, Sheet sheet,
-                  const QString& alreadyDone = {}, const QString& doneNote = {})
+                  const QString& alreadyDone = {})
 {
     if (!mayWrite(setting, setting.folder.reportFile(ReportWorkbook)))
         return;
@@ -54,7 +54,7 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
     if (!problems.isEmpty())
         setting.prompts.message(unreadDayFilesMessage(problems));
     if (saved)
-        setting.prompts.message(doneNote.isEmpty() ? DoneMessage : doneNote + u'\n' + DoneMessage);
+        setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });
 }
 
@@ -151,8 +151,8 @@ void reportNewBook(ReportView& view, const ExportSetting& setting, int questions
     std::error_code ec;
     if (!fs::exists(workbook, ec)) {
         // Nothing to lose: the new book is begun at once.
-        exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened, {},
-                     nothingToArchiveNote(workbook, ReportTemplate));
+        setting.prompts.message(nothingToArchiveNote(workbook, ReportTemplate));
+        exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened);
         return;
     }
     if (!mayWrite(setting, workbook))

@@ -139,6 +139,30 @@ TEST_F(RankingOffice, OldSheetNewSheetTwiceAndANewBook)
     EXPECT_EQ(xlsFilesIn(dir.folder().score()), 1);
 }
 
+// Without a cumulative ranking workbook the sheet entries name it and start
+// no office; a new book is begun from the starter with nothing archived.
+TEST_F(RankingOffice, AMissingWorkbookIsBegunAnewFromTheStarter)
+{
+    const fs::path book = dir.report(RankingWorkbook);
+    fs::remove(book);
+    rank(30, "10-15-1999.sco");
+    rankingOldSheet(view, setting);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].contains("新增至新的活頁簿")) << prompts.messages()[0].toStdString();
+    EXPECT_EQ(starts, 0);
+
+    view.archiveFolder = dir.folder().score();
+    rankingNewBook(view, setting);
+    ASSERT_EXPORT_DONE(prompts);
+    ASSERT_EQ(prompts.messages().size(), 3);
+    EXPECT_TRUE(prompts.messages()[1].contains(QStringLiteral("不需要備份"))) << prompts.messages()[1].toStdString();
+    EXPECT_EQ(xlsFilesIn(dir.folder().score()), 0);
+    const XlsBook wb = readXls(book);
+    ASSERT_EQ(wb.names(), QStringList{"Sheet1"});
+    expectRanking(wb.sheets[0], 30, "1999/10/15");
+    EXPECT_EQ(starts, 1);
+}
+
 namespace {
 
 struct ReportOffice : OfficeExport {

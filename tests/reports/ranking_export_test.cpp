@@ -202,11 +202,12 @@ TEST(RankingExportNewBook, NoWorkbookToArchiveBeginsTheNewOneFromTheStarter)
     rankingNewBook(t.view, t.setting);
     for (const auto& a : t.prompts.asked)
         EXPECT_NE(a.kind, "input") << "no archive name is asked for";
-    ASSERT_EQ(t.prompts.messages().size(), 1);
+    ASSERT_EQ(t.prompts.messages().size(), 2);
     const QString message = t.prompts.messages()[0];
     EXPECT_TRUE(message.contains(toQString(t.dir.report(RankingWorkbook))) && message.contains("不需要備份")
-                && message.contains(RankingStarter) && message.endsWith(DoneMessage))
+                && message.contains(RankingStarter))
         << message.toStdString();
+    EXPECT_EQ(t.prompts.messages()[1], DoneMessage);
     EXPECT_EQ(readBytes(t.dir.folder().score() / "000.xls"), archived);
     const MemoryWorkbook wb = t.report(RankingWorkbook);
     EXPECT_EQ(wb.sheets[0].text("B1"), "Morrowby累積排行");

@@ -341,10 +341,10 @@ TEST(ReportExport, AMissingWorkbookIsNamedOrBegunAnew)
     reportNewBook(t.view, t.setting, 12);
     for (const auto& a : t.prompts.asked)
         EXPECT_NE(a.kind, "input") << "no archive name is asked for";
-    ASSERT_EQ(t.prompts.messages().size(), 1);
+    ASSERT_EQ(t.prompts.messages().size(), 2);
     const QString message = t.prompts.messages()[0];
-    EXPECT_TRUE(message.contains("不需要備份") && message.contains(ReportTemplate) && message.endsWith(DoneMessage))
-        << message.toStdString();
+    EXPECT_TRUE(message.contains("不需要備份") && message.contains(ReportTemplate)) << message.toStdString();
+    EXPECT_EQ(t.prompts.messages()[1], DoneMessage);
     EXPECT_EQ(xlsFilesIn(t.dir.folder().score1()), 0);
     const MemoryWorkbook wb = t.report(ReportWorkbook);
     EXPECT_EQ(wb.sheets[0].text("F1"), "範本");
