@@ -170,7 +170,7 @@ double save(const ProgramFolder& folder, const Edit& edit)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -213,12 +213,24 @@ int main(int argc, char** argv)
                 for (const std::string& name : names)
                     fs::copy_file(folder.report() / name, copies / name, fs::copy_options::overwrite_existing);
             });
-            resetFolder(pristine, folder);
+            // Odd rounds time the save first, so that a load that grows or
+            // shrinks during a pair meets both alike.
             bool ok = true;
-            const double floor = millisecondsOf([&] { ok = ok && bulkBaseline(folder, names); });
-            resetFolder(pristine, folder);
-            const double ms = ok ? save(folder, edits[e]) : -1;
-            if (ms < 0)
+            double floor = 0, ms = 0;
+            const auto timeFloor = [&] {
+                resetFolder(pristine, folder);
+                floor = millisecondsOf([&] { ok = ok && bulkBaseline(folder, names); });
+            };
+            const auto timeSave = [&] {
+                resetFolder(pristine, folder);
+                ms = save(folder, edits[e]);
+                ok = ok && ms >= 0;
+            };
+            if (r % 2 == 0)
+                timeFloor(), timeSave();
+            else
+                timeSave(), timeFloor();
+            if (!ok)
                 return 1;
             std::printf(" (copy %.1f, floor %.1f)", copy, floor);
             plainCopy.push_back(copy);
