@@ -25,42 +25,39 @@ Result<QString> decodeCp950Text(QByteArrayView bytes, const QString& fileName, U
     return text;
 }
 
-std::vector<QStringView> splitTextLines(QStringView text, int limit)
+namespace {
+
+// Lines of characters or of bytes, by the same rule.
+template <class View>
+std::vector<View> splitLines(View text, int limit)
 {
-    std::vector<QStringView> lines;
+    std::vector<View> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n && (limit < 0 || int(lines.size()) < limit)) {
         qsizetype i = start;
-        while (i < n && text[i] != u'\r' && text[i] != u'\n')
+        while (i < n && text[i] != '\r' && text[i] != '\n')
             ++i;
         lines.push_back(text.sliced(start, i - start));
-        if (i < n && text[i] == u'\r')
+        if (i < n && text[i] == '\r')
             ++i;
-        if (i < n && text[i] == u'\n')
+        if (i < n && text[i] == '\n')
             ++i;
         start = i;
     }
     return lines;
 }
 
+} // namespace
+
+std::vector<QStringView> splitTextLines(QStringView text, int limit)
+{
+    return splitLines(text, limit);
+}
+
 std::vector<QByteArrayView> splitByteLines(QByteArrayView bytes, int limit)
 {
-    std::vector<QByteArrayView> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n && (limit < 0 || int(lines.size()) < limit)) {
-        qsizetype i = start;
-        while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
-            ++i;
-        lines.push_back(bytes.sliced(start, i - start));
-        if (i < n && bytes[i] == '\r')
-            ++i;
-        if (i < n && bytes[i] == '\n')
-            ++i;
-        start = i;
-    }
-    return lines;
+    return splitLines(bytes, limit);
 }
 
 Cp950LineDecoder::Cp950LineDecoder(bool utf8)
