@@ -2,6 +2,7 @@
 
 #include "bulk_write.h"
 #include "file_error_text.h"
+#include "plain_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,37 +23,12 @@ Failure writeFileAtomically(const fs::path& target, const QByteArray& bytes)
 
 Result<QByteArray> readWholeFile(const fs::path& path)
 {
-    // Not blocking: a pipe or device named like a file is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, errno)};
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
-    if (S_ISDIR(st.st_mode))
-        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, EISDIR)};
-    if (!S_ISREG(st.st_mode))
-        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是裝置或管道）。").arg(toQString(path))};
+    // Workbooks and the help text: far below this, which only keeps a file
+    // gone wild from taking all memory.
+    constexpr qint64 WholeFileLimit = qint64(1) << 30;
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size) + 1);
-    qsizetype done = 0;
-    while (true) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, errno)};
-        if (n == 0)
-            break;
-        done += n;
-    }
-    bytes.resize(done);
+    if (auto failed = readRegularFile(path.c_str(), WholeFileLimit, true, bytes))
+        return *failed;
     return bytes;
 }
 

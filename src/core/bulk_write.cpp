@@ -226,18 +226,10 @@ Failure BulkCopies::add(const fs::path& target, QByteArrayView bytes)
 
 Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
 {
-    const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return Error{errno == ELOOP ? linkRefusal(source) : fileErrorText(QStringLiteral("無法開啟檔案"), source, errno)};
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeIn{in};
-    struct stat st {};
-    if (::fstat(in, &st) != 0)
-        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), source, errno)};
-    if (!S_ISREG(st.st_mode))
-        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(source))};
+    ReadableFile file;
+    if (auto failed = file.open(source.c_str(), false))
+        return failed;
+    const int in = file.fd();
     if (auto refused = checkReplaceable(target))
         return refused;
     flush_.note(target);

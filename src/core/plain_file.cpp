@@ -51,43 +51,55 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode)
     return std::nullopt;
 }
 
-Failure readPlainFile(const char* name, qint64 maxBytes, QByteArray& bytes)
+ReadableFile::~ReadableFile()
 {
-    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Failure ReadableFile::open(const char* name, bool followLinks)
+{
     // The path as a path only for a message: building one costs more than
     // reading a day file.
     const auto path = [name] { return fs::path(name); };
-    if (fd < 0) {
-        if (errno == ELOOP)
+    fd_ = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd_ < 0) {
+        if (errno == ELOOP && !followLinks)
             return Error{linkRefusal(path())};
         return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path(), errno)};
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd_, &st) != 0)
         return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
     if (!S_ISREG(st.st_mode))
         return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path()))};
-    if (st.st_size > maxBytes)
+    size_ = qint64(st.st_size);
+    return std::nullopt;
+}
+
+Failure readRegularFile(const char* name, qint64 maxBytes, bool followLinks, QByteArray& bytes)
+{
+    const auto path = [name] { return fs::path(name); };
+    ReadableFile file;
+    if (auto failed = file.open(name, followLinks))
+        return failed;
+    if (file.size() > maxBytes)
         return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
                          .arg(toQString(path()))
-                         .arg(qint64(st.st_size))};
+                         .arg(file.size())};
     // One byte more than the size: a read that stops at the size is the end,
     // with no further call.
-    bytes.resize(qsizetype(st.st_size) + 1);
+    bytes.resize(qsizetype(file.size()) + 1);
     qsizetype done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // The file grew since fstat: read on to its end.
+            // The file grew since it was opened: read on to its end.
             if (bytes.size() >= maxBytes + 1)
                 break;
             bytes.resize(std::min<qint64>(maxBytes + 1, bytes.size() + 4096));
         }
         const qsizetype wanted = bytes.size() - done;
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(wanted));
+        const ssize_t n = ::read(file.fd(), bytes.data() + done, size_t(wanted));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -96,13 +108,18 @@ Failure readPlainFile(const char* name, qint64 maxBytes, QByteArray& bytes)
         if (n == 0)
             break;
         done += n;
-        if (n < wanted && done == qsizetype(st.st_size))
+        if (n < wanted && done == qsizetype(file.size()))
             break;
     }
     if (done > maxBytes)
         return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path()))};
     bytes.resize(done);
     return std::nullopt;
+}
+
+Failure readPlainFile(const char* name, qint64 maxBytes, QByteArray& bytes)
+{
+    return readRegularFile(name, maxBytes, false, bytes);
 }
 
 Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)

@@ -21,6 +21,29 @@ Failure refuseLink(const fs::path& path);
 // fine. `mode`, when given, receives the permissions of the file there (0 for none).
 Failure checkReplaceable(const fs::path& target, unsigned* mode = nullptr);
 
+// A regular file open for reading, closed when it goes. Opening never waits
+// on a pipe or a device: anything but a regular file is refused with a
+// message, and so is a link at its name unless `followLinks`.
+class ReadableFile {
+public:
+    ReadableFile() = default;
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    Failure open(const char* name, bool followLinks);
+    int fd() const { return fd_; }
+    qint64 size() const { return size_; }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// Reads a regular file whole, following a link at its name or not; a file
+// larger than `maxBytes` is refused.
+Failure readRegularFile(const char* path, qint64 maxBytes, bool followLinks, QByteArray& bytes);
+
 // Reads a regular file whole without following a link at its name and without
 // waiting on a pipe or a device; a file larger than `maxBytes` is refused.
 Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes);
