@@ -767,6 +767,17 @@ TEST(OfficeFaults, AnOfficeWhoseMorrowbyDiedDoesNotHoldTheLog)
                 ::kill(guardian, SIGKILL);
         }
         ::kill(holder.program, SIGKILL);
+        {   // dead: gone or a zombie nobody collects
+            QElapsedTimer waited;
+            waited.start();
+            auto dead = [&] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(holder.program));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            };
+            while (!dead() && waited.elapsed() < 10000)
+                QThread::msleep(20);
+            ASSERT_TRUE(dead()) << "office_holder did not die";
+        }
         holder.program = 0;
         if (!guardianToo) {
             EXPECT_TRUE(groupEndsWithin(holder.office, 10000)) << "the office ended with its program";
