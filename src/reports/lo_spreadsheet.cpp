@@ -574,16 +574,16 @@ Reference<table::XTableCharts> chartsOf(const Reference<sheet::XSpreadsheet>& sh
 
 // The diagram, title and colours of a chart just added: horizontal bars in
 // the program's blue, or one line per series with a legend.
-void styleChart(const Reference<chart::XChartDocument>& doc, const ChartSpec& spec)
+void styleChart(const Reference<chart::XChartDocument>& doc, const SheetChart& sheetChart)
 {
     Reference<lang::XMultiServiceFactory> factory(doc, UNO_QUERY_THROW);
-    const bool bars = spec.kind == ChartKind::Bars;
+    const bool bars = sheetChart.kind == ChartKind::Bars;
     Reference<chart::XDiagram> diagram(
         factory->createInstance(bars ? OUString("com.sun.star.chart.BarDiagram") : OUString("com.sun.star.chart.LineDiagram")),
         UNO_QUERY_THROW);
     doc->setDiagram(diagram);
     Reference<beans::XPropertySet> props(diagram, UNO_QUERY_THROW);
-    props->setPropertyValue("DataRowSource", uno::Any(spec.seriesInRows ? chart::ChartDataRowSource_ROWS
+    props->setPropertyValue("DataRowSource", uno::Any(sheetChart.seriesInRows ? chart::ChartDataRowSource_ROWS
                                                                           : chart::ChartDataRowSource_COLUMNS));
     if (bars) {
         props->setPropertyValue("Vertical", uno::Any(true));
@@ -595,15 +595,15 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const ChartSpec& sp
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));
-    docProps->setPropertyValue("HasMainTitle", uno::Any(!spec.title.isEmpty()));
-    if (!spec.title.isEmpty())
-        Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->setPropertyValue("String", uno::Any(ou(spec.title)));
+    docProps->setPropertyValue("HasMainTitle", uno::Any(!sheetChart.title.isEmpty()));
+    if (!sheetChart.title.isEmpty())
+        Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->setPropertyValue("String", uno::Any(ou(sheetChart.title)));
 }
 
-void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const ChartSpec& spec)
+void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const SheetChart& sheetChart)
 {
-    const CellBlock data = parsedBlock(spec.data);
-    const CellBlock place = parsedBlock(spec.place);
+    const CellBlock data = parsedBlock(sheetChart.data);
+    const CellBlock place = parsedBlock(sheetChart.place);
     const Reference<table::XTableCharts> charts = chartsOf(sheet);
     for (const auto& [name, block] : sheetCharts(charts))
         if (blocksOverlap(block, data))
@@ -629,7 +629,7 @@ void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const ChartSpec&
         name = ou(QStringLiteral("Morrowby%1").arg(n));
     charts->addNewByName(name, rect, uno::Sequence<table::CellRangeAddress>(&range, 1), true, true);
     Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name), UNO_QUERY_THROW);
-    styleChart(Reference<chart::XChartDocument>(embedded->getEmbeddedObject(), UNO_QUERY_THROW), spec);
+    styleChart(Reference<chart::XChartDocument>(embedded->getEmbeddedObject(), UNO_QUERY_THROW), sheetChart);
 }
 
 class LoWorksheet final : public Worksheet {
@@ -680,7 +680,7 @@ public:
             col->setPropertyValue("Width", uno::Any(sal_Int32(pixels * 2540.0 / 96.0 + 0.5)));
         });
     }
-    void putChart(const ChartSpec& chart) override
+    void putChart(const SheetChart& chart) override
     {
         session_->check();
         session_->call(QStringLiteral("在 %1 繪製圖表").arg(chart.data), [&] { putSheetChart(sheet_, chart); });

@@ -273,16 +273,16 @@ public:
             throw SpreadsheetError(QStringLiteral("欄名無效：") + column);
         s->columnWidths[column.toUpper()] = characters;
     }
-    void putChart(const ChartSpec& chart) override
+    void putChart(const SheetChart& chart) override
     {
         auto s = live(QStringLiteral("Worksheet.ChartObjects.Add"), chart.data);
         const CellBlock data = block(chart.data);
         block(chart.place);
-        std::erase_if(s->charts, [&](const ChartSpec& c) {
+        std::erase_if(s->charts, [&](const SheetChart& c) {
             const auto old = parseCellAddress(c.data);
             return old && blocksOverlap(*old, data);
         });
-        ChartSpec added = chart;
+        SheetChart added = chart;
         added.data = blockAddress(data);
         s->charts.push_back(added);
     }

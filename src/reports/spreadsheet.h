@@ -59,7 +59,7 @@ public:
 
 // A chart that the office draws from a block of cells of one sheet.
 enum class ChartKind { Bars, Lines };
-struct ChartSpec {
+struct SheetChart {
     ChartKind kind = ChartKind::Bars;
     // The block drawn ("B2:C12"): its first row names the series, its first
     // column the categories.
@@ -86,7 +86,7 @@ public:
     // Draws a chart of a block of this sheet. Every chart of the sheet whose
     // data share a cell with the new block is removed first, so a table
     // written again keeps one chart.
-    virtual void putChart(const ChartSpec& chart) = 0;
+    virtual void putChart(const SheetChart& chart) = 0;
     // The data block of each chart of the sheet ("B2:C12"), in the sheet's order.
     virtual QStringList chartRanges() = 0;
 };

@@ -20,28 +20,28 @@ QString besideTable(int lastTableColumn, int lastRow)
 
 } // namespace
 
-ChartSpec rankingChart()
+SheetChart rankingChart()
 {
     // Rows 2 to 13, so the date list in A14 stays in view.
     return {ChartKind::Bars, QStringLiteral("B2:C12"), false, besideTable(3, 13), QStringLiteral("Morrowby累積排行")};
 }
 
-std::optional<ChartSpec> daySheetChart(int questions, const QString& today)
+std::optional<SheetChart> daySheetChart(int questions, const QString& today)
 {
     if (questions < 1)
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
-    return ChartSpec{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, 20),
+    return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, 20),
                      QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
 }
 
-std::optional<ChartSpec> reportChart(int questions, int days)
+std::optional<SheetChart> reportChart(int questions, int days)
 {
     if (questions < 1 || days < 1)
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
     const int lastDay = 1 + std::min(days, ReportMaxDays);
-    return ChartSpec{ChartKind::Lines, blockAddress({1, 2, lastDay, n + 2}), true, besideTable(lastDay, 20),
+    return SheetChart{ChartKind::Lines, blockAddress({1, 2, lastDay, n + 2}), true, besideTable(lastDay, 20),
                      QStringLiteral("Morrowby")};
 }
 

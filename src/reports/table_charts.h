@@ -9,14 +9,14 @@
 namespace morrowby {
 
 // The ranking sheet: texts and counts of the ten ranks (B2:C12).
-ChartSpec rankingChart();
+SheetChart rankingChart();
 
 // A day sheet of the daily log: texts and counts of its questions; nothing
 // without a question.
-std::optional<ChartSpec> daySheetChart(int questions, const QString& today);
+std::optional<SheetChart> daySheetChart(int questions, const QString& today);
 
 // The per-day report: one line per question over the days across; nothing
 // without a question or a day.
-std::optional<ChartSpec> reportChart(int questions, int days);
+std::optional<SheetChart> reportChart(int questions, int days);
 
 } // namespace morrowby

@@ -14,7 +14,7 @@ inline void expectOneChartBesideTheTable(const MemoryOffice& office, const Memor
                                          const QString& data, bool seriesInRows = false)
 {
     ASSERT_EQ(sheet.charts.size(), 1u) << sheet.name.toStdString();
-    const ChartSpec& chart = sheet.charts.front();
+    const SheetChart& chart = sheet.charts.front();
     EXPECT_EQ(chart.kind, kind);
     EXPECT_EQ(chart.data, data);
     EXPECT_EQ(chart.seriesInRows, seriesInRows);
