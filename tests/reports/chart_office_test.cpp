@@ -14,26 +14,8 @@
 namespace morrowby {
 namespace {
 
-class OfficeCharts : public ::testing::Test {
+class OfficeCharts : public test::SharedOffice {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::haveDisplay())
-            office = startLibreOffice().release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete office;
-        office = nullptr;
-    }
-    void SetUp() override
-    {
-        MORROWBY_NEEDS_DISPLAY();
-        ASSERT_NE(office, nullptr);
-        office->closeAll();
-    }
-    fs::path file(const char* name) const { return toPath(dir.path()) / toPath(QString::fromUtf8(name)); }
-
     // A ranking-like table: header in row 2, ten rows of texts and counts.
     static void writeTable(Application& app)
     {
@@ -45,11 +27,8 @@ protected:
         }
     }
 
-    static Application* office;
-    QTemporaryDir dir;
 };
 
-Application* OfficeCharts::office = nullptr;
 
 TEST_F(OfficeCharts, BarsSurviveExcel97AndDrawingAgainReplacesThem)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // What the tests on a real office share: whether a display is there, and
 // (through support/test_data.h) the installation's workbooks.
+#include "reports/lo_spreadsheet.h"
 #include "support/test_data.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace morrowby::test {
@@ -13,5 +15,30 @@ inline bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !q
     if (!::morrowby::test::haveDisplay())                                                                              \
     GTEST_SKIP() << "the office shows its documents: run under a display (xvfb-run -a)"
 
+// One office for a whole suite (starting one takes seconds), with every
+// document closed before each test, and a temporary folder for its files.
+class SharedOffice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (haveDisplay())
+            office = startLibreOffice().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete office;
+        office = nullptr;
+    }
+    void SetUp() override
+    {
+        MORROWBY_NEEDS_DISPLAY();
+        ASSERT_NE(office, nullptr);
+        office->closeAll();
+    }
+    fs::path file(const char* name) const { return toPath(dir.path()) / toPath(QString::fromUtf8(name)); }
+
+    inline static Application* office = nullptr;
+    QTemporaryDir dir;
+};
 
 } // namespace morrowby::test

@@ -18,31 +18,8 @@ namespace {
 
 using test::readXls;
 
-class OfficeLayer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (test::haveDisplay())
-            office = startLibreOffice().release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete office;
-        office = nullptr;
-    }
-    void SetUp() override
-    {
-        MORROWBY_NEEDS_DISPLAY();
-        ASSERT_NE(office, nullptr);
-        office->closeAll();
-    }
-    fs::path file(const char* name) const { return toPath(dir.path()) / toPath(QString::fromUtf8(name)); }
+using OfficeLayer = test::SharedOffice;
 
-    static Application* office;
-    QTemporaryDir dir;
-};
-
-Application* OfficeLayer::office = nullptr;
 
 TEST_F(OfficeLayer, TextsStayTextsAndNumbersNumbers)
 {
