@@ -26,22 +26,27 @@ section "Sanitizers: tests (any report aborts its test)"
 # with a frame of Morrowby's own is always reported.
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
-# The clip played on a display goes through GStreamer, which unloads a
-# PulseAudio plugin before the process ends; what that plugin leaked has no
-# module name left to match, so this one test runs without leak checking
-# (its window is leak-checked in maintenance_window_tests all the same).
-media_test='^maintenance_clip_on_display$'
+# Two tests run without leak checking, AddressSanitizer and UBSan still on:
+# - the clip played on a display goes through GStreamer, which unloads a
+#   PulseAudio plugin before the process ends; what that plugin leaked has no
+#   module name left to match (its window is leak-checked in
+#   maintenance_window_tests all the same);
+# - the office fault tests kill offices and their guardian processes at
+#   chosen moments; LeakSanitizer's own tracer has been seen to crash at the
+#   end of that program (signal 11 in the tracer, after every test passed).
+#   The exports' paths are leak-checked in the other office tests.
+unchecked_tests='^(maintenance_clip_on_display|office_fault_tests)$'
 if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
-   on_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$media_test"; then
+   on_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$unchecked_tests"; then
   :
 else
   failed+=("sanitizer tests")
 fi
 if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
-   on_display ctest --test-dir build-asan --output-on-failure -R "$media_test"; then
+   on_display ctest --test-dir build-asan --output-on-failure -R "$unchecked_tests"; then
   :
 else
-  failed+=("sanitizer tests (media)")
+  failed+=("sanitizer tests (without leak checking)")
 fi
 unset UBSAN_OPTIONS LSAN_OPTIONS
 
