@@ -26,23 +26,28 @@ section "Sanitizers: tests (any report aborts its test)"
 # with a frame of Morrowby's own is always reported.
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
-# Two tests run without leak checking, AddressSanitizer and UBSan still on:
-# - the clip played on a display goes through GStreamer, which unloads a
-#   PulseAudio plugin before the process ends; what that plugin leaked has no
-#   module name left to match (its window is leak-checked in
-#   maintenance_window_tests all the same);
-# - the office fault tests kill offices and their guardian processes at
-#   chosen moments; LeakSanitizer's own tracer has been seen to crash at the
-#   end of that program (signal 11 in the tracer, after every test passed).
-#   The exports' paths are leak-checked in the other office tests.
-unchecked_tests='^(maintenance_clip_on_display|office_fault_tests)$'
-if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+# Debian 12's GCC sanitizer runtime keeps the thread-local blocks of dlopened
+# libraries (Qt's plugins, the office) as it sees them through
+# __tls_get_addr, and with glibc 2.36 some of those bounds are garbage (seen:
+# a block at 0x13c81 said to reach 64 GiB further). At exit LeakSanitizer's
+# tracer scans that range and dies with signal 11 after every test passed: 17
+# of 60 runs of the editor's window tests under load. Without the
+# interception the tracer still scans every thread's stack, static TLS and
+# the heap; 60 of 60 runs then ended clean.
+asan_common="halt_on_error=1:abort_on_error=1:intercept_tls_get_addr=0"
+# The clip played on a display goes through GStreamer, which unloads a
+# PulseAudio plugin before the process ends; what that plugin leaked has no
+# module name left to match, so that test runs without leak checking
+# (AddressSanitizer and UBSan still on; its window is leak-checked in
+# maintenance_window_tests all the same).
+unchecked_tests='^maintenance_clip_on_display$'
+if ASAN_OPTIONS="$asan_common:detect_leaks=1" \
    on_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$unchecked_tests"; then
   :
 else
   failed+=("sanitizer tests")
 fi
-if ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
+if ASAN_OPTIONS="$asan_common:detect_leaks=0" \
    on_display ctest --test-dir build-asan --output-on-failure -R "$unchecked_tests"; then
   :
 else
