@@ -7,10 +7,13 @@ QString dateText(const QDate& date)
     return QString::asprintf("%02d-%02d-%04d", date.month(), date.day(), date.year());
 }
 
-QString shortTimeText(const QLocale& locale, const QTime& time)
+namespace {
+
+// Qt 6.4 prints CLDR's day period "B" as the letter itself: take the
+// locale's 上午/下午 ("AP") for it. Letters between single quotes are
+// literal text and stay as they are.
+QString withDayPeriodAsText(const QString& format)
 {
-    // Letters between single quotes are literal text and stay as they are.
-    const QString format = locale.timeFormat(QLocale::ShortFormat);
     QString fixed;
     bool quoted = false;
     for (const QChar c : format) {
@@ -21,7 +24,19 @@ QString shortTimeText(const QLocale& locale, const QTime& time)
         else
             fixed += c;
     }
-    return locale.toString(time, fixed);
+    return fixed;
+}
+
+} // namespace
+
+QString shortTimeText(const QLocale& locale, const QTime& time)
+{
+    return locale.toString(time, withDayPeriodAsText(locale.timeFormat(QLocale::ShortFormat)));
+}
+
+QString shortDateTimeText(const QLocale& locale, const QDateTime& time)
+{
+    return locale.toString(time, withDayPeriodAsText(locale.dateTimeFormat(QLocale::ShortFormat)));
 }
 
 TodayFn systemToday()

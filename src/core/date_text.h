@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -15,6 +16,9 @@ QString dateText(const QDate& date);
 // day period "B" (zh_TW: "Bh:mm"), which QLocale prints as a letter; it is
 // shown as the locale's 上午/下午 ("AP") instead.
 QString shortTimeText(const QLocale& locale, const QTime& time);
+// A date and time in the locale's short format, its day period shown as in
+// shortTimeText.
+QString shortDateTimeText(const QLocale& locale, const QDateTime& time);
 
 // Where a component asks for today: the real clock in the program, a fixed
 // day in tests.

@@ -1,5 +1,6 @@
 #include "frmLoad.h"
 
+#include "core/date_text.h"
 #include "ui/file_list_box.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
@@ -120,7 +121,7 @@ void frmLoad::showDetails()
     labSize_[1]->setText(name);
     if (info.exists()) {
         labSize_[0]->setText(QStringLiteral(" %1Bytes").arg(info.size()));
-        labSize_[2]->setText(QLocale::system().toString(info.lastModified(), QLocale::ShortFormat));
+        labSize_[2]->setText(shortDateTimeText(QLocale::system(), info.lastModified()));
     } else {
         labSize_[0]->clear();
         labSize_[2]->clear();

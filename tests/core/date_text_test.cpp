@@ -15,3 +15,14 @@ TEST(DateText, ShortTimeShowsTheDayPeriodAsText)
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(shortTimeText(german, afternoon), german.toString(afternoon, QLocale::ShortFormat));
 }
+
+TEST(DateText, ShortDateAndTimeShowTheDayPeriodAsText)
+{
+    const QDateTime afternoon(QDate(2026, 12, 22), QTime(15, 5));
+    const QString taiwan = shortDateTimeText(QLocale(QLocale::Chinese, QLocale::Taiwan), afternoon);
+    EXPECT_FALSE(taiwan.contains(u'B')) << taiwan.toStdString();
+    EXPECT_TRUE(taiwan.contains(QStringLiteral("2026/12/22"))) << taiwan.toStdString();
+    EXPECT_TRUE(taiwan.contains(QStringLiteral("下午3:05"))) << taiwan.toStdString();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(shortDateTimeText(german, afternoon), german.toString(afternoon, QLocale::ShortFormat));
+}
