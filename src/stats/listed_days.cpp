@@ -5,13 +5,6 @@
 namespace morrowby {
 
 QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
-                           const std::function<void(const DayRecords&)>& use)
-{
-    return readListedDays(folder, names, questions,
-                          [&use](const QString&, const DayRecords& records) { use(records); });
-}
-
-QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
                            const std::function<void(const QString& name, const DayRecords&)>& use)
 {
     questions = std::clamp(questions, 0, TableCapacity);

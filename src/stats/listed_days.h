@@ -11,10 +11,8 @@
 namespace morrowby {
 
 // Reads the first `questions` records of each listed file in list order and
-// hands the complete ones to `use`. Gives one message per file left out.
-QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
-                           const std::function<void(const DayRecords&)>& use);
-// The same, handing on the listed name with the records.
+// hands the complete ones to `use` with their listed name. Gives one message
+// per file left out.
 QStringList readListedDays(const ProgramFolder& folder, const QStringList& names, int questions,
                            const std::function<void(const QString& name, const DayRecords&)>& use);
 // The same through `reader`, for the ranking and the report, which need the
