@@ -49,11 +49,14 @@ void offerRecovery(frmMain& main)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return;
+    const auto startAfreshIfLarge = [&] {
+        if (fs::file_size(path, ec) > FreshJournalSize && !ec)
+            main.journal().setAside(QDateTime::currentDateTime());
+    };
     // Ended by a save or a load: nothing unsaved, and no need to read it all.
     if (const auto last = lastJournalEntry(path); last && !changesCounts(last->kind)
         && last->kind != JournalKind::Recovered) {
-        if (fs::file_size(path, ec) > FreshJournalSize && !ec)
-            main.journal().setAside(QDateTime::currentDateTime());
+        startAfreshIfLarge();
         return;
     }
     auto content = readJournal(path);
@@ -63,8 +66,7 @@ void offerRecovery(frmMain& main)
     }
     const UnsavedChanges u = unsavedChanges(content->entries);
     if (u.steps.empty()) {
-        if (fs::file_size(path, ec) > FreshJournalSize && !ec)
-            main.journal().setAside(QDateTime::currentDateTime());
+        startAfreshIfLarge();
         return;
     }
 
