@@ -16,16 +16,13 @@ InstanceLock lockProgramFolder(const ProgramFolder& folder)
         return result;
     qint64 pid = 0;
     QString host, application;
-    if (!lock->getLockInfo(&pid, &host, &application)) {
-        result.refusal = QStringLiteral("另一個 Morrowby 正在使用這個程式資料夾（%1）。\n同時開兩個會互相蓋掉對方的次數，"
-                                        "所以這一個不會啟動；請改用已經開著的 Morrowby。")
-                             .arg(toQString(folder.root));
-        return result;
-    }
-    result.refusal = QStringLiteral("另一個 Morrowby 正在使用這個程式資料夾（%1）：電腦 %2 上的程序 %3。\n"
+    // The holder is named when the lock file says who it is.
+    const QString holder = lock->getLockInfo(&pid, &host, &application)
+        ? QStringLiteral("：電腦 %1 上的程序 %2").arg(host.isEmpty() ? QStringLiteral("（不明）") : host, QString::number(pid))
+        : QString();
+    result.refusal = QStringLiteral("另一個 Morrowby 正在使用這個程式資料夾（%1）%2。\n"
                                     "同時開兩個會互相蓋掉對方的次數，所以這一個不會啟動；請改用已經開著的 Morrowby。")
-                         .arg(toQString(folder.root), host.isEmpty() ? QStringLiteral("（不明）") : host)
-                         .arg(pid);
+                         .arg(toQString(folder.root), holder);
     return result;
 }
 
