@@ -225,14 +225,6 @@ Failure saveCurrentDay(const ProgramFolder& folder, QuestionTable& table, const 
 
 namespace {
 
-Failure noBackupFolder(const ProgramFolder& folder)
-{
-    std::error_code ec;
-    if (!fs::is_directory(folder.temp(), ec))
-        return Error{QStringLiteral("找不到備份用的資料夾 %1。請先建立這個資料夾再存檔。").arg(toQString(folder.temp()))};
-    return std::nullopt;
-}
-
 Failure backUpOne(BulkCopies& backup, const ProgramFolder& folder, const fs::path& name, const QByteArray* bytes)
 {
     const fs::path target = folder.temp() / name;
@@ -243,22 +235,6 @@ Failure backUpOne(BulkCopies& backup, const ProgramFolder& folder, const fs::pat
 }
 
 } // namespace
-
-Failure backUpReportFiles(const ProgramFolder& folder, const ReportListing& listing)
-{
-    if (auto missing = noBackupFolder(folder))
-        return missing;
-    BulkCopies backup;
-    for (const QString& name : listing.files)
-        if (auto failed = backUpOne(backup, folder, toPath(name), nullptr))
-            return failed;
-    for (const fs::path& name : listing.oddNames)
-        if (auto failed = backUpOne(backup, folder, name, nullptr))
-            return failed;
-    if (auto failed = backup.flush())
-        return Error{QStringLiteral("備份到 Temp 資料夾的檔案無法寫到磁碟上：%1").arg(failed->message)};
-    return std::nullopt;
-}
 
 DayRecords rewrittenRecords(const DayRecords& old, int quesCount, const ListChange& change)
 {
@@ -411,10 +387,7 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     };
 
     // The stored files as they are now: the day saved above among them.
-    std::vector<QString> stored;
-    for (const QString& name : reportFolderFiles(folder))
-        if (isStoredFileName(name))
-            stored.push_back(name);
+    const std::vector<QString> stored = storedFiles(folder);
     // Each file backed up; each stored file made, then written; the flush;
     // each rename.
     const int total = int(before.files.size() + before.oddNames.size() + 3 * stored.size()) + 1;
@@ -428,8 +401,6 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     ListRewriteReport report;
     BulkCopies backup;
     BulkReplace rewrite;
-    // Each stored file is read once: its bytes are both the backup copy and
-    // what the new file is made from.
     // Each stored file is read once: its bytes are both the backup copy and
     // what its new content is made from.
     const std::vector<Prepared> prepared = prepareAll(folder, stored, storedCount, change, [&](int k) { step(k); });

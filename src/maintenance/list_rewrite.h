@@ -63,10 +63,6 @@ std::vector<QString> storedFiles(const ProgramFolder& folder);
 // template takes today's name first (table.DayFileName changes then).
 Failure saveCurrentDay(const ProgramFolder& folder, QuestionTable& table, const QString& todayText);
 
-// Copies every file of the listing into Temp under the same names (odd names
-// by their bytes), flushed to disk. Stops at the first copy that fails.
-Failure backUpReportFiles(const ProgramFolder& folder, const ReportListing& listing);
-
 // The new records of one stored file, from the records it holds now (its
 // first quesCount ones).
 DayRecords rewrittenRecords(const DayRecords& old, int quesCount, const ListChange& change);
