@@ -2,6 +2,21 @@
 
 namespace morrowby {
 
+namespace {
+
+// The next queued answer, or `fallback` when none is queued.
+template <typename T>
+T takeNext(std::deque<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T next = std::move(queue.front());
+    queue.pop_front();
+    return next;
+}
+
+} // namespace
+
 QStringList ScriptedPrompts::messages() const
 {
     QStringList out;
@@ -21,41 +36,25 @@ void ScriptedPrompts::message(const QString& text)
 bool ScriptedPrompts::okCancel(const QString& text)
 {
     asked.push_back({QStringLiteral("okCancel"), text, {}});
-    if (choices.empty())
-        return true;
-    const bool c = choices.front();
-    choices.pop_front();
-    return c;
+    return takeNext(choices, true);
 }
 
 bool ScriptedPrompts::yesNo(const QString& text)
 {
     asked.push_back({QStringLiteral("yesNo"), text, {}});
-    if (choices.empty())
-        return true;
-    const bool c = choices.front();
-    choices.pop_front();
-    return c;
+    return takeNext(choices, true);
 }
 
 QString ScriptedPrompts::input(const QString& prompt, const QString& /*title*/, const QString& proposed)
 {
     asked.push_back({QStringLiteral("input"), prompt, proposed});
-    if (inputs.empty())
-        return proposed;
-    QString a = inputs.front();
-    inputs.pop_front();
-    return a;
+    return takeNext(inputs, proposed);
 }
 
 QString ScriptedPrompts::saveFileName(const QString& title, const QString& proposedPath, const QString& /*filter*/)
 {
     asked.push_back({QStringLiteral("saveFile"), title, proposedPath});
-    if (saveFiles.empty())
-        return proposedPath;
-    QString a = saveFiles.front();
-    saveFiles.pop_front();
-    return a;
+    return takeNext(saveFiles, proposedPath);
 }
 
 } // namespace morrowby
