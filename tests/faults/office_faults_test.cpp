@@ -44,12 +44,17 @@ void copySupplied(TallyDay& t, const char* name, const char* as = nullptr)
                   t.dir.report(QString::fromUtf8(as ? as : name)), fs::copy_options::overwrite_existing);
 }
 
-// The offices this test program started (soffice and the launcher in front
-// of it), found among its own descendants so that no other office is hit.
-std::vector<pid_t> ownOffices()
+// One process as /proc shows it: its id, its name, and the fields after the
+// name (state, parent, process group, ...).
+struct ProcessStat {
+    pid_t pid = 0;
+    QByteArray name;
+    QList<QByteArray> fields;
+};
+
+std::vector<ProcessStat> processStats()
 {
-    std::map<pid_t, pid_t> parent;
-    std::map<pid_t, QString> command;
+    std::vector<ProcessStat> out;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const pid_t pid = entry.toInt(&number);
@@ -59,12 +64,23 @@ std::vector<pid_t> ownOffices()
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-        if (rest.size() < 2)
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        out.push_back({pid, line.mid(open + 1, close - open - 1), line.mid(close + 2).split(' ')});
+    }
+    return out;
+}
+
+// The offices this test program started (soffice and the launcher in front
+// of it), found among its own descendants so that no other office is hit.
+std::vector<pid_t> ownOffices()
+{
+    std::map<pid_t, pid_t> parent;
+    std::map<pid_t, QString> command;
+    for (const ProcessStat& p : processStats()) {
+        if (p.fields.size() < 2)
             continue;
-        parent[pid] = pid_t(rest[1].toInt());
-        command[pid] = QString::fromUtf8(line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+        parent[p.pid] = pid_t(p.fields[1].toInt());
+        command[p.pid] = QString::fromUtf8(p.name);
     }
     std::vector<pid_t> found;
     for (const auto& [pid, ppid] : parent) {
@@ -519,15 +535,9 @@ const QByteArray ShortDeadline = "8000";
 std::vector<pid_t> groupMembers(pid_t group)
 {
     std::vector<pid_t> members;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 2 && rest[0] != "Z" && rest[2].toInt() == group)
-            members.push_back(pid_t(entry.toInt()));
-    }
+    for (const ProcessStat& p : processStats())
+        if (p.fields.size() > 2 && p.fields[0] != "Z" && p.fields[2].toInt() == group)
+            members.push_back(p.pid);
     return members;
 }
 
@@ -586,15 +596,9 @@ struct Holder {
 // The guardian of a program's office: its child of that name.
 pid_t guardianOf(pid_t program)
 {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (line.contains("(morrowby-guard)") && rest.size() > 1 && rest[1].toInt() == program)
-            return pid_t(entry.toInt());
-    }
+    for (const ProcessStat& p : processStats())
+        if (p.name == "morrowby-guard" && p.fields.size() > 1 && p.fields[1].toInt() == program)
+            return p.pid;
     return 0;
 }
 
