@@ -90,6 +90,21 @@ struct Scene {
         }
     }
 
+    // Puts the old files back into Report.
+    void putBackOld()
+    {
+        for (const auto& [name, bytes] : before)
+            dir.writeBytes(fs::path("Report") / toPath(name), bytes);
+    }
+
+    // Each round of a test starts from the old files and an empty Temp.
+    void startRound()
+    {
+        putBackOld();
+        fs::remove_all(dir.root() / "Temp");
+        fs::create_directory(dir.root() / "Temp");
+    }
+
     Result<ListRewriteReport> save(const SaveProgress& progress = {})
     {
         // Today has no file: the table stays the template's and no day is saved.
@@ -217,11 +232,7 @@ TEST(ListRewriteFault, AFileSizeLimitAtEveryByteLeavesAllOldOrAllNew)
     const qint64 top = std::max(s.largest(s.after), qint64(40));
     for (qint64 limit = 0; limit <= top; ++limit) {
         SCOPED_TRACE(limit);
-        // Each round starts from the old files and an empty Temp.
-        for (const auto& [name, bytes] : s.before)
-            s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
-        fs::remove_all(s.dir.root() / "Temp");
-        fs::create_directory(s.dir.root() / "Temp");
+        s.startRound();
         const int code = inChild([&] { return saveUnderLimit(s, rlim_t(limit)); });
         if (code == NoLimit)
             GTEST_SKIP() << "cannot set a file-size limit here";
@@ -260,10 +271,7 @@ TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
     ASSERT_GT(steps, 5);
     for (int at = 0; at <= steps; ++at) {
         SCOPED_TRACE(at);
-        for (const auto& [name, bytes] : s.before)
-            s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
-        fs::remove_all(s.dir.root() / "Temp");
-        fs::create_directory(s.dir.root() / "Temp");
+        s.startRound();
         const int code = inChild([&] {
             auto report = s.save([&](int done, int) {
                 if (done == at)
@@ -280,8 +288,7 @@ TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
         }
     }
     // The next save clears what a killed one left beside the stored files.
-    for (const auto& [name, bytes] : s.before)
-        s.dir.writeBytes(fs::path("Report") / toPath(name), bytes);
+    s.putBackOld();
     ASSERT_TRUE(s.save());
     int fresh = -1;
     EXPECT_TRUE(countNew(s, fresh));
