@@ -18,7 +18,8 @@ constexpr std::size_t FlushOneByOne = 16;
 
 const QString CannotWrite = QStringLiteral("無法寫入檔案");
 
-Failure writeAll(int fd, const char* data, std::size_t size)
+// 0 once every byte is written, else the errno of the failure.
+int writeAll(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -26,18 +27,12 @@ Failure writeAll(int fd, const char* data, std::size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Error{QString::number(errno)};
+            return errno;
         if (n == 0)
-            return Error{QString::number(ENOSPC)};
+            return ENOSPC;
         done += std::size_t(n);
     }
-    return std::nullopt;
-}
-
-// The errno of a failed writeAll.
-int errorOf(const Error& e)
-{
-    return e.message.toInt();
+    return 0;
 }
 
 // The mode a new file gets: 0666 less the umask, read once.
@@ -69,8 +64,7 @@ Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView
     }
     if (keepMode != 0 && keepMode != defaultMode())
         (void)::fchmod(fd, keepMode);
-    auto failed = writeAll(fd, bytes.data(), std::size_t(bytes.size()));
-    int err = failed ? errorOf(*failed) : 0;
+    int err = writeAll(fd, bytes.data(), std::size_t(bytes.size()));
     if (::close(fd) != 0 && !err)
         err = errno;
     if (err) {
@@ -250,10 +244,8 @@ Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
         }
         if (n == 0)
             break;
-        if (auto failed = writeAll(out, buffer, std::size_t(n))) {
-            err = errorOf(*failed);
+        if ((err = writeAll(out, buffer, std::size_t(n))) != 0)
             break;
-        }
     }
     if (::close(out) != 0 && !err)
         err = errno;
