@@ -18,24 +18,29 @@ void CountHistory::did(CountStep step)
     redo_.clear();
 }
 
+namespace {
+
+// The last step of `from`, moved onto `to`; nothing when `from` is empty.
+std::optional<CountStep> moveLast(std::vector<CountStep>& from, std::vector<CountStep>& to)
+{
+    if (from.empty())
+        return std::nullopt;
+    CountStep step = std::move(from.back());
+    from.pop_back();
+    to.push_back(step);
+    return step;
+}
+
+} // namespace
+
 std::optional<CountStep> CountHistory::undo()
 {
-    if (undo_.empty())
-        return std::nullopt;
-    CountStep step = std::move(undo_.back());
-    undo_.pop_back();
-    redo_.push_back(step);
-    return step;
+    return moveLast(undo_, redo_);
 }
 
 std::optional<CountStep> CountHistory::redo()
 {
-    if (redo_.empty())
-        return std::nullopt;
-    CountStep step = std::move(redo_.back());
-    redo_.pop_back();
-    undo_.push_back(step);
-    return step;
+    return moveLast(redo_, undo_);
 }
 
 void CountHistory::rebuild(const std::vector<JournalStep>& steps,
