@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-
 namespace morrowby {
 
 namespace {
@@ -142,23 +141,20 @@ DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int c
     return content;
 }
 
-Result<DayRecords> readDayFile(const fs::path& path)
-{
-    auto bytes = readDayFileBytes(path);
-    if (!bytes)
-        return Error{bytes.error()};
-    auto content = parseDayFile(*bytes, toQString(path.filename()));
-    if (content.problem)
-        return *content.problem;
-    return std::move(content.records);
-}
-
 DayFileContent readDayRecords(const fs::path& path, int count)
 {
     auto bytes = readDayFileBytes(path);
     if (!bytes)
         return DayFileContent{{}, Error{bytes.error()}};
     return parseDayFile(*bytes, toQString(path.filename()), count);
+}
+
+Result<DayRecords> readDayFile(const fs::path& path)
+{
+    auto content = readDayRecords(path, -1); // the whole file, its lines counted first
+    if (content.problem)
+        return *content.problem;
+    return std::move(content.records);
 }
 
 Failure checkQuestionText(const QString& text)
