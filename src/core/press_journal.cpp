@@ -1,7 +1,6 @@
 #include "press_journal.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -157,6 +156,11 @@ QString ioError(const fs::path& path, int error)
     return QStringLiteral("無法寫入計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QString readError(const fs::path& path, int error)
+{
+    return QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 fs::path journalPath(const ProgramFolder& folder)
@@ -301,7 +305,7 @@ Result<JournalContent> readJournal(const fs::path& path)
     if (fd < 0) {
         if (errno == ENOENT)
             return JournalContent{};
-        return Error{QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(errno)))};
+        return Error{readError(path, errno)};
     }
     QByteArray bytes;
     char buffer[65536];
@@ -312,7 +316,7 @@ Result<JournalContent> readJournal(const fs::path& path)
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            return Error{QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)))};
+            return Error{readError(path, error)};
         }
         if (n == 0)
             break;
@@ -357,9 +361,10 @@ std::vector<fs::path> journalFiles(const ProgramFolder& folder)
     // The names kept aside carry the date and time, so name order is time order.
     for (const QString& name : root.entryList({QStringLiteral("press-journal-*.txt")}, QDir::Files, QDir::Name))
         files.push_back(folder.root / toPath(name));
+    const fs::path current = journalPath(folder);
     std::error_code ec;
-    if (fs::exists(journalPath(folder), ec))
-        files.push_back(journalPath(folder));
+    if (fs::exists(current, ec))
+        files.push_back(current);
     return files;
 }
 
