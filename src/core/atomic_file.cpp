@@ -1,13 +1,7 @@
 #include "atomic_file.h"
 
 #include "bulk_write.h"
-#include "file_error_text.h"
 #include "plain_file.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morrowby {
 
