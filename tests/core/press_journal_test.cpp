@@ -8,23 +8,6 @@ using namespace morrowby;
 
 namespace {
 
-JournalEntry change(JournalKind kind, int step, int index, int of, const QString& number, CountValue before,
-                    CountValue after, const QString& day = QStringLiteral("10-15-1999.sco"))
-{
-    JournalEntry e;
-    e.time = QDateTime::currentDateTime();
-    e.kind = kind;
-    e.day = day;
-    e.step = step;
-    e.index = index;
-    e.of = of;
-    e.number = number;
-    e.text = QStringLiteral("問題 ") + number;
-    e.before = before;
-    e.after = after;
-    return e;
-}
-
 JournalEntry marker(JournalKind kind, const QString& day, int of = 0, const QString& written = {})
 {
     JournalEntry e;
@@ -33,6 +16,19 @@ JournalEntry marker(JournalKind kind, const QString& day, int of = 0, const QStr
     e.day = day;
     e.of = of;
     e.written = written;
+    return e;
+}
+
+JournalEntry change(JournalKind kind, int step, int index, int of, const QString& number, CountValue before,
+                    CountValue after, const QString& day = QStringLiteral("10-15-1999.sco"))
+{
+    JournalEntry e = marker(kind, day, of);
+    e.step = step;
+    e.index = index;
+    e.number = number;
+    e.text = QStringLiteral("問題 ") + number;
+    e.before = before;
+    e.after = after;
     return e;
 }
 
