@@ -13,7 +13,7 @@ Result<QString> decodeCp950Text(QByteArrayView bytes, const QString& fileName, U
         text = utf8.decode(bytes.sliced(3));
         failed = utf8.hasError();
     } else {
-        QStringDecoder cp950("windows-950", QStringConverter::Flag::Stateless);
+        QStringDecoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
         if (!cp950.isValid())
             return Error{QStringLiteral("系統不支援 Big5（code page 950）編碼，無法讀取檔案 %1").arg(fileName)};
         text = cp950.decode(bytes);
@@ -62,7 +62,7 @@ std::vector<QByteArrayView> splitByteLines(QByteArrayView bytes, int limit)
 
 Cp950LineDecoder::Cp950LineDecoder(bool utf8)
     : decoder_(utf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
-                    : QStringDecoder("windows-950", QStringConverter::Flag::Stateless))
+                    : QStringDecoder(Cp950Codec, QStringConverter::Flag::Stateless))
 {
 }
 

@@ -13,6 +13,9 @@
 
 namespace morrowby {
 
+// Qt's name of code page 950, for every encoder and decoder of these files.
+inline constexpr const char* Cp950Codec = "windows-950";
+
 enum class Undecodable {
     Refuse,  // bytes that do not decode make the whole text an error
     Replace, // they come out as replacement characters

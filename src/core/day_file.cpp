@@ -10,8 +10,6 @@ namespace morrowby {
 
 namespace {
 
-const char* const Codepage = "windows-950";
-
 QString lineError(const QString& file, int line, const QString& what)
 {
     return QStringLiteral("檔案 %1 第 %2 行：%3").arg(file).arg(line).arg(what);
@@ -163,9 +161,9 @@ Failure checkQuestionText(const QString& text)
         return Error{QStringLiteral("問題「%1」含有雙引號（\"），檔案格式無法保存。").arg(text)};
     if (text.contains(u'\r') || text.contains(u'\n'))
         return Error{QStringLiteral("問題「%1」含有換行，檔案格式無法保存。").arg(text)};
-    QStringEncoder cp950(Codepage, QStringConverter::Flag::Stateless);
+    QStringEncoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
     const QByteArray bytes = cp950.encode(text);
-    QStringDecoder back(Codepage, QStringConverter::Flag::Stateless);
+    QStringDecoder back(Cp950Codec, QStringConverter::Flag::Stateless);
     if (cp950.hasError() || QString(back.decode(bytes)) != text)
         return Error{QStringLiteral("問題「%1」含有 Big5 無法表示的字元，請改用其他字。").arg(text)};
     return std::nullopt;
@@ -186,7 +184,7 @@ Result<QByteArray> encodeDayFile(const DayRecords& records)
             text += r.number;
         text += QStringLiteral(",\"") + r.text + QStringLiteral("\",") + countText(r.count) + QStringLiteral("\r\n");
     }
-    QStringEncoder cp950(Codepage, QStringConverter::Flag::Stateless);
+    QStringEncoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
     QByteArray bytes = cp950.encode(text);
     if (cp950.hasError())
         return Error{QStringLiteral("資料含有 Big5 無法表示的字元。")};

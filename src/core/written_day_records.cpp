@@ -1,5 +1,7 @@
 #include "written_day_records.h"
 
+#include "cp950_text.h"
+
 #include <QList>
 #include <QStringDecoder>
 #include <charconv>
@@ -33,7 +35,7 @@ struct Cp950Table {
 // it for code page 950), so every probe that may fail gets a fresh one.
 QString probe(QByteArrayView bytes, bool& failed)
 {
-    QStringDecoder decoder("windows-950", QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(Cp950Codec, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     failed = !decoder.isValid() || decoder.hasError();
     return text;
