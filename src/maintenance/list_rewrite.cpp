@@ -2,8 +2,8 @@
 
 #include "core/atomic_file.h"
 #include "core/bulk_write.h"
+#include "core/day_file_bytes.h"
 #include "core/file_error_text.h"
-#include "core/plain_file.h"
 
 #include <QHash>
 #include <atomic>
@@ -15,10 +15,6 @@
 namespace morrowby {
 
 namespace {
-
-// A stored file is larger than any day file can be long before this; the
-// rewrite does not read further.
-constexpr qint64 MaxStoredFileBytes = 1 << 20;
 
 bool isStoredFileName(const QString& name)
 {
@@ -277,7 +273,7 @@ Prepared prepareOne(const ProgramFolder& folder, const QString& name, int stored
                     RecordEncoder& encoder)
 {
     Prepared p;
-    auto bytes = readPlainFile(folder.reportFile(name), MaxStoredFileBytes);
+    auto bytes = readDayFileBytes(folder.reportFile(name));
     if (!bytes) {
         p.problem = bytes.error();
         return p;
