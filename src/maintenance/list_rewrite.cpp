@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/bulk_write.h"
+#include "core/cp950_text.h"
 #include "core/day_file_bytes.h"
 #include "core/file_error_text.h"
 
@@ -120,7 +121,7 @@ private:
 
     static Piece encoded(const QString& text)
     {
-        QStringEncoder cp950("windows-950", QStringConverter::Flag::Stateless);
+        QStringEncoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
         Piece piece{cp950.encode(text), {}};
         if (cp950.hasError())
             piece.refusal = QStringLiteral("資料含有 Big5 無法表示的字元。");
