@@ -70,7 +70,7 @@ void clear(QChart* chart, const QString& title)
     chart->setTitle(plain(title));
 }
 
-void valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double top)
+QValueAxis* valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double top)
 {
     auto* axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%d"));
@@ -79,6 +79,7 @@ void valueAxis(QChart* chart, QAbstractSeries* series, Qt::Alignment at, double 
     axis->setLabelsFont(mingFont(9));
     chart->addAxis(axis, at);
     series->attachAxis(axis);
+    return axis;
 }
 
 QBarCategoryAxis* categoryAxis(QChart* chart, QAbstractSeries* series, const QStringList& names, Qt::Alignment at)
@@ -196,8 +197,7 @@ void frmChart::showLines(const QString& title, const QStringList& days, const st
     // One axis for all lines: attached to the first, then to the rest.
     auto* x = categoryAxis(c, series.front(), days, Qt::AlignBottom);
     x->setLabelsAngle(-45); // whole dates, also for many days
-    valueAxis(c, series.front(), Qt::AlignLeft, top);
-    QAbstractAxis* y = c->axes(Qt::Vertical).front();
+    auto* y = valueAxis(c, series.front(), Qt::AlignLeft, top);
     for (std::size_t i = 1; i < series.size(); ++i) {
         series[i]->attachAxis(x);
         series[i]->attachAxis(y);
