@@ -15,7 +15,6 @@
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,17 +23,6 @@ using namespace morrowby;
 using namespace morrowby::test;
 
 namespace {
-
-const QStringList Days{"10-13-1999.sco", "10-14-1999.sco", "11-02-1999.sco"};
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Chart texts are markup; the texts as the operator reads them.
 QString shown(QString markup)
@@ -89,22 +77,7 @@ frmChart* openChart(QWidget& window, QAbstractButton* button)
 }
 
 struct ChartSession : StatsSession {
-    // Question d + 1 leads on day d; question 12 counts 1 every day.
-    ChartSession()
-    {
-        for (int d = 0; d < 3; ++d) {
-            std::vector<double> counts(12, 0.0);
-            counts[d] = 5 + d;
-            counts[11] = 1;
-            dir.writeDayFile(Days[d], counts);
-        }
-    }
-    template <class Window>
-    void listDays(Window& w, const QStringList& names)
-    {
-        ctrlSelect(w.fleFile(), names);
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
-    }
+    ChartSession() { writeThreeDays(); }
 };
 
 } // namespace
@@ -112,10 +85,7 @@ struct ChartSession : StatsSession {
 TEST(ChartWindows, TopTenAsBarsInRankOrderAndOnPaperAsText)
 {
     ChartSession s;
-    std::vector<double> counts;
-    for (int n = 1; n <= 12; ++n)
-        counts.push_back(n * 10);
-    DayRecords records = day(counts);
+    DayRecords records = day(risingTens());
     records[11].text = QStringLiteral("問題 <b>12</b> & 其他"); // shown as written, not as markup
     s.loadToday(records);
     QTemporaryDir out;
@@ -202,7 +172,7 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
     ChartSession s;
     s.loadToday(day(std::vector<double>(12, 0.0)));
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         click(w.cmdCul());
         frmChart* chart = openChart(w, w.cmdChart());
         ASSERT_TRUE(chart);
@@ -214,7 +184,7 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
             EXPECT_EQ(bars[k], w.labQues(k)->text() + " = " + w.txtCnt(k)->text()) << "as the window ranks";
 
         // A new computation over one day redraws the open chart.
-        s.listDays(w, {Days[0]});
+        s.listDays(w, {ThreeDays[0]});
         click(w.cmdCul());
         bars = barsOf(chart->chart());
         ASSERT_EQ(bars.size(), 10);
@@ -232,7 +202,7 @@ TEST(ChartWindows, ReportChartIsALinePerQuestionOverTheListedDays)
     s.loadToday(day(std::vector<double>(12, 0.0)));
     QTemporaryDir out;
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         click(w.cmdCul());
         frmChart* chart = openChart(w, w.cmdChart());
         ASSERT_TRUE(chart);
@@ -268,7 +238,7 @@ TEST(ChartWindows, CsvEntryWritesTheListedDaysWhereTheOperatorSays)
     ChartSession s;
     s.loadToday(day(std::vector<double>(12, 0.0)));
     auto run = [&](auto& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         QAction* entry = w.mnuCsv();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->text(), CsvMenuCaption);

@@ -16,13 +16,6 @@ const QByteArray BadAfterThree = "\"1\",\"a\",2\r\n\"2\",\"b\",9\r\n\"3\",\"c\",
 
 struct DayReading : StatsSession {
     DayReading() { office.putWorkbook(dir.report(ReportWorkbook), MemoryWorkbook::withSheets(1, "報表")); }
-
-    template <class Window>
-    void listDays(Window& w, const QStringList& names)
-    {
-        ctrlSelect(w.fleFile(), names);
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
-    }
 };
 
 QStringList shownCounts(const frm10Score& w)

@@ -11,31 +11,16 @@ using namespace morrowby::test;
 
 namespace {
 
-const QStringList Days{"10-13-1999.sco", "10-14-1999.sco", "11-02-1999.sco"};
-
 struct ExportWindows : StatsSession {
     ExportWindows()
     {
-        for (int d = 0; d < 3; ++d) {
-            std::vector<double> counts(12, 0.0);
-            counts[d] = 5 + d; // question d + 1 leads on its day
-            counts[11] = 1;
-            dir.writeDayFile(Days[d], counts);
-        }
+        writeThreeDays();
         dir.writeDayFile("10-15-1999.sco", std::vector<double>(12, 0.0));
         main.mnuToday()->trigger();
         office.putWorkbook(dir.report(RankingWorkbook), MemoryWorkbook::withSheets(1, "排行"));
         office.putWorkbook(dir.report(RankingStarter), MemoryWorkbook::withSheets(1, "起始"));
         office.putWorkbook(dir.report(ReportWorkbook), MemoryWorkbook::withSheets(1, "報表"));
         office.putWorkbook(dir.report(ReportTemplate), MemoryWorkbook::withSheets(1, "範本"));
-    }
-
-    // Lists the days as the operator does: Ctrl clicks, right click, "(&A)加入統計清單".
-    template <class Window>
-    void listDays(Window& w, const QStringList& names)
-    {
-        ctrlSelect(w.fleFile(), names);
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
     }
 };
 
@@ -45,7 +30,7 @@ TEST(ExportWindows, RankingWindowArchivesAndWritesTheRankingItShows)
 {
     ExportWindows s;
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
         w.txtCnt(1)->setText("很多"); // typed by hand
 
@@ -78,7 +63,7 @@ TEST(ExportWindows, ReportWindowWritesTheListedDaysForTheTablesQuestions)
 {
     ExportWindows s;
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
         s.choose(w, w.excelMenu().mnuOldSheet);
     });
@@ -100,7 +85,7 @@ TEST(ExportWindows, ReportTakesTheQuestionCountOfTheTableWhenItRuns)
 {
     ExportWindows s;
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
-        s.listDays(w, Days);
+        s.listDays(w, ThreeDays);
         QTest::mouseClick(w.cmdCul(), Qt::LeftButton);
         // Today's table shrinks to three questions after the window opened.
         s.dir.writeDayFile("10-15-1999.sco", std::vector<double>(3, 0.0));

@@ -20,8 +20,7 @@ struct RankingWindow : StatsSession {
     // Lists the named days and presses "開始計算".
     void rank(frm10Score& w, const QStringList& days)
     {
-        ctrlSelect(w.fleFile(), days);
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+        listDays(w, days);
         click(w.cmdCul());
     }
 };
@@ -195,8 +194,7 @@ TEST(RankingWindow, UnreadableDaysAreNamedOnceAndTheOthersStillCount)
     s.dir.writeDayFile("01-04-2000.sco", day({2, 7, 1}));
     s.loadToday(day({0, 0, 0}));
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
-        ctrlSelect(w.fleFile(), {"01-01-2000.sco", "01-02-2000.sco", "01-03-2000.sco", "01-04-2000.sco"});
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+        s.listDays(w, {"01-01-2000.sco", "01-02-2000.sco", "01-03-2000.sco", "01-04-2000.sco"});
         fs::remove(s.dir.report("01-03-2000.sco")); // gone since it was listed
         click(w.cmdCul());
         EXPECT_EQ(shownTexts(w).mid(0, 3), questions({2, 1, 3}));

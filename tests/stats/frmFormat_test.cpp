@@ -25,12 +25,6 @@ struct ReportWindow : StatsSession {
         for (const char* name : {"preV00.jpg", "preV01.jpg"})
             fs::copy_file(installationFolder() / name, dir.root() / name);
     }
-
-    void list(frmFormat& w, const QStringList& days)
-    {
-        ctrlSelect(w.fleFile(), days);
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
-    }
 };
 
 QImage picture(const fs::path& file)
@@ -113,7 +107,7 @@ TEST(ReportWindow, TextsOfTheLastFileOutliveTheWindow)
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
         firstWindow = &w;
         EXPECT_EQ(w.FmtText()[0], "") << "empty until the first computation of the run";
-        s.list(w, {"01-01-2000.sco", "01-02-2000.sco"});
+        s.listDays(w, {"01-01-2000.sco", "01-02-2000.sco"});
         EXPECT_EQ(linesOf(w.lstS()), (QStringList{Header + " 2 筆", "01-01-2000.sco", "01-02-2000.sco"}));
         for (int press = 0; press < 2; ++press) {
             click(w.cmdCul());
@@ -145,7 +139,7 @@ TEST(ReportWindow, UnreadableDayLeavesTheTextsAndIsNamed)
     s.dir.writeDayFile("01-02-2000.sco", shortOne);
     s.loadToday(day({0, 0}));
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
-        s.list(w, {"01-01-2000.sco", "01-02-2000.sco"});
+        s.listDays(w, {"01-01-2000.sco", "01-02-2000.sco"});
         click(w.cmdCul());
         EXPECT_EQ(w.FmtText()[0], "問題 1");
         EXPECT_EQ(w.FmtText()[1], "好的");
@@ -166,7 +160,7 @@ TEST(ReportWindow, ExportMenuWritesTheListedDaysWithTheirLabels)
     s.dir.writeBytes("Score1/000.xls", "x");
     s.loadToday(day({0, 0}));
     s.inWindow<frmFormat>(10, [&](frmFormat& w) {
-        s.list(w, {"01-01-2000.sco"});
+        s.listDays(w, {"01-01-2000.sco"});
         click(w.cmdCul());
         s.prompts.inputs = {"舊的"};
         s.choose(w, w.excelMenu().mnuNewBook);

@@ -32,15 +32,6 @@ void PrintTo(const TopTenCase& c, std::ostream* os)
 
 class TopTen : public ::testing::TestWithParam<TopTenCase> {};
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QImage pdfPicture(const QString& pdf, const QString& stem, int dpi = 20)
 {
     QProcess p;
@@ -181,10 +172,7 @@ TEST(TopTenWindow, ShowsUnsavedCountsAndTheDateOncePerOpening)
 TEST(TopTenWindow, PrintsTheRankingAsTextAndGivesTheLayoutBack)
 {
     StatsSession s;
-    std::vector<double> counts;
-    for (int n = 1; n <= 12; ++n)
-        counts.push_back(n * 10);
-    s.loadToday(day(counts));
+    s.loadToday(day(risingTens()));
     QTemporaryDir out;
     const QString pdf = out.filePath("ranking.pdf");
     s.inWindow<frmScore>(6, [&](frmScore& w) {
@@ -217,10 +205,7 @@ TEST(TopTenWindow, PrintsTheRankingAsTextAndGivesTheLayoutBack)
 TEST(TopTenWindow, PaperIsWhiteWithTheFrameOffsetAndNoBordersCursorOrFocus)
 {
     StatsSession s;
-    std::vector<double> counts;
-    for (int n = 1; n <= 12; ++n)
-        counts.push_back(n * 10);
-    s.loadToday(day(counts));
+    s.loadToday(day(risingTens()));
     QTemporaryDir out;
     const QString pdf = out.filePath("ranking.pdf");
     QRect box[2], question, frame;
@@ -321,8 +306,7 @@ TEST(StatisticsWindows, QuestionTextsAreShownAsWritten)
     };
     s.inWindow<frmScore>(6, [&](frmScore& w) { asWritten(w.labQues(0)); });
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
-        ctrlSelect(w.fleFile(), {"10-15-1999.sco"});
-        addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+        s.listDays(w, {"10-15-1999.sco"});
         click(w.cmdCul());
         asWritten(w.labQues(0));
     });

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include <optional>
 
 namespace morrowby::test {
+
+inline const QStringList ThreeDays{"10-13-1999.sco", "10-14-1999.sco", "11-02-1999.sco"};
 
 struct StatsSession : TestSession {
     MemoryOffice office;
@@ -57,6 +60,18 @@ struct StatsSession : TestSession {
         entry->trigger();
     }
 
+    // The three days of ThreeDays: question d + 1 leads on day d (5 + d),
+    // question 12 counts 1 every day, of twelve questions.
+    void writeThreeDays()
+    {
+        for (int d = 0; d < 3; ++d) {
+            std::vector<double> counts(12, 0.0);
+            counts[d] = 5 + d;
+            counts[11] = 1;
+            dir.writeDayFile(ThreeDays[d], counts);
+        }
+    }
+
     // Today's day file, loaded into the tally window.
     void loadToday(const DayRecords& records)
     {
@@ -64,6 +79,10 @@ struct StatsSession : TestSession {
         main.mnuToday()->trigger();
         ASSERT_EQ(context.table.QuesCount, int(records.size()));
     }
+
+    // Lists the days as the operator does: Ctrl clicks, right click, "(&A)加入統計清單".
+    template <class Window>
+    void listDays(Window& w, const QStringList& names);
 
     // Clicks toolbar button `command` and runs `body` inside the modal
     // window it opens; the window is closed afterwards if `body` left it open.
@@ -130,6 +149,13 @@ inline void addChosenDays(FileListBox* list, QMenu* mnuSel, QAction* mnuAdd, std
     ASSERT_FALSE(mnuSel->isVisible()) << "the popup stayed up";
 }
 
+template <class Window>
+void StatsSession::listDays(Window& w, const QStringList& names)
+{
+    ctrlSelect(w.fleFile(), names);
+    addChosenDays(w.fleFile(), w.mnuSel(), w.mnuAdd());
+}
+
 inline QStringList linesOf(const QListWidget* list)
 {
     QStringList out;
@@ -138,10 +164,29 @@ inline QStringList linesOf(const QListWidget* list)
     return out;
 }
 
+// The text of a PDF file, laid out as on the page.
+inline QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Records with texts "問題 n" and the given counts, for `n` questions.
 inline DayRecords day(const std::vector<double>& counts, int n = -1)
 {
     return numberedRecords(n < 0 ? int(counts.size()) : n, counts);
+}
+
+// Counts 10, 20, .., 120 for twelve questions: ranks 1 to 10 are questions 12 down to 3.
+inline std::vector<double> risingTens()
+{
+    std::vector<double> counts;
+    for (int n = 1; n <= 12; ++n)
+        counts.push_back(n * 10);
+    return counts;
 }
 
 } // namespace morrowby::test
