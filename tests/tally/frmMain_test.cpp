@@ -47,6 +47,18 @@ QStringList range(int from, int to, int rows = 10)
 
 const QColor DarkBlue(0, 0, 128), Red(255, 0, 0);
 
+// Clicks the chooser's entry and double-clicks it, as the operator chooses a day.
+void doubleClickToChoose(frmLoad* load, const QListWidgetItem* item)
+{
+    const QPoint at = load->fle()->visualItemRect(item).center();
+    QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+    if (load->isVisible()) {
+        ADD_FAILURE() << "the double-click did not choose";
+        load->reject();
+    }
+}
+
 } // namespace
 
 TEST(StartUp, CancelShowsNoWindowOkCaptionsWithTheDate)
@@ -232,13 +244,7 @@ TEST(Tally, BadFileLeavesTableRowsAndButtonsAsTheyWere)
         ASSERT_NE(load, nullptr);
         const auto found = load->fle()->findItems("10-14-1999.sco", Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
-        const QPoint at = load->fle()->visualItemRect(found[0]).center();
-        QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        if (load->isVisible()) {
-            ADD_FAILURE() << "the double-click did not choose";
-            load->reject();
-        }
+        doubleClickToChoose(load, found[0]);
     });
     t.window.mnuPast()->trigger();
     ASSERT_EQ(t.context.table.DayFileName, "10-14-1999.sco");
@@ -280,13 +286,7 @@ TEST(Tally, PastDayChosenInTheChooserIsLoadedAndSavedBack)
         EXPECT_FALSE(load->labSize(2)->text().isEmpty());
         auto* item = load->fle()->item(1);
         load->fle()->setCurrentItem(item);
-        const QPoint at = load->fle()->visualItemRect(item).center();
-        QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        if (load->isVisible()) {
-            ADD_FAILURE() << "the double-click did not choose";
-            load->reject();
-        }
+        doubleClickToChoose(load, item);
     });
     t.window.mnuPast()->trigger();
     EXPECT_EQ(t.window.statusText(), "載入完畢!  題數:2 檔案:10-14-1999.sco");
