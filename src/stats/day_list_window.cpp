@@ -74,7 +74,7 @@ QAction* DayListWindow::mnuAdd() const
 void DayListWindow::refreshLists()
 {
     selection_->fleFile()->setFolder(ctx_.folder.report());
-    file1_->setFolder(archiveFolder_);
+    rereadArchive();
 }
 
 int DayListWindow::archivedWorkbooks() const
@@ -103,9 +103,7 @@ void DayListWindow::showChart()
         chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
     if (!drawChart(*chart_, true))
         return;
-    chart_->show();
-    chart_->raise();
-    chart_->activateWindow();
+    chart_->bringToFront();
 }
 
 void DayListWindow::redrawChart()

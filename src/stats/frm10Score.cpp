@@ -118,10 +118,7 @@ void frm10Score::compute()
 
 bool frm10Score::drawChart(frmChart& chart, bool)
 {
-    std::vector<frmChart::Bar> bars;
-    for (int k = 0; k < RankRows; ++k)
-        bars.push_back({labQues_[k]->text(), txtCnt_[k]->text()});
-    chart.showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), bars);
+    chart.showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), labQues_, txtCnt_);
     return true;
 }
 

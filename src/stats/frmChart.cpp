@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
@@ -171,6 +173,15 @@ void frmChart::showBars(const QString& title, const std::vector<Bar>& ranks)
     valueAxis(c, series, Qt::AlignBottom, top);
 }
 
+void frmChart::showBars(const QString& title, const std::array<QLabel*, 10>& texts,
+                        const std::array<QLineEdit*, 10>& counts)
+{
+    std::vector<Bar> bars;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        bars.push_back({texts[k]->text(), counts[k]->text()});
+    showBars(title, bars);
+}
+
 void frmChart::showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines)
 {
     QChart* c = chart();
@@ -228,6 +239,13 @@ void frmChart::showHours(const QString& title, const std::array<int, 24>& presse
     c->addSeries(series);
     categoryAxis(c, series, hours, Qt::AlignBottom);
     valueAxis(c, series, Qt::AlignLeft, top);
+}
+
+void frmChart::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 QChartView* frmChart::chartTab(int index) const

@@ -13,6 +13,8 @@
 
 class QChart;
 class QChartView;
+class QLabel;
+class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
@@ -31,6 +33,8 @@ public:
     };
     // Ranks without a count are left out.
     void showBars(const QString& title, const std::vector<Bar>& ranks);
+    // The ten ranks as a window's rows show them: question texts and count boxes.
+    void showBars(const QString& title, const std::array<QLabel*, 10>& texts, const std::array<QLineEdit*, 10>& counts);
     void showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines);
     // A second tab: the presses of each hour of the day (0 to 23).
     void showHours(const QString& title, const std::array<int, 24>& presses);
@@ -40,6 +44,8 @@ public:
     QChart* hourChart() const; // nothing until showHours
     QPushButton* cmdPrint() const { return cmdPrint_; }
     QPushButton* cmdClose() const { return cmdClose_; }
+    // Shows the window in front of the others, activated.
+    void bringToFront();
 
     // Where "列印" prints: the default printer, or this PDF file when named.
     QString pdfOutput;

@@ -114,16 +114,10 @@ void frmScore::showChart()
 {
     if (!chart_)
         chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
-    std::vector<frmChart::Bar> bars;
-    for (int k = 0; k < RankRows; ++k)
-        bars.push_back({labQues_[k]->text(), txtCnt_[k]->text()});
-    const QString title = windowTitle() + QLatin1Char(' ') + ctx_.todayText();
-    chart_->showBars(title, bars);
+    chart_->showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), labQues_, txtCnt_);
     const DayPresses presses = readPressesPerHour(ctx_.folder, ctx_.today());
     chart_->showHours(QStringLiteral("今天每小時的按鍵次數 ") + ctx_.todayText(), presses.hours);
-    chart_->show();
-    chart_->raise();
-    chart_->activateWindow();
+    chart_->bringToFront();
 }
 
 void frmScore::printRanking()
