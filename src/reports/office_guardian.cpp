@@ -13,11 +13,13 @@ namespace morrowby {
 
 namespace {
 
-bool readAll(int fd, void* data, size_t size)
+// Moves all `size` bytes through `fd` with ::read or ::write, resuming after
+// a signal; false when the pipe ends or fails first.
+template <class Byte, class Transfer>
+bool transferAll(Transfer transfer, int fd, Byte* at, size_t size)
 {
-    auto* at = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
+        const ssize_t n = transfer(fd, at, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -28,19 +30,14 @@ bool readAll(int fd, void* data, size_t size)
     return true;
 }
 
+bool readAll(int fd, void* data, size_t size)
+{
+    return transferAll(::read, fd, static_cast<char*>(data), size);
+}
+
 bool writeAll(int fd, const void* data, size_t size)
 {
-    const auto* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferAll(::write, fd, static_cast<const char*>(data), size);
 }
 
 // The guardian's whole life; only calls that are safe after a fork of a
