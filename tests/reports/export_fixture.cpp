@@ -2,6 +2,8 @@
 
 #include "reports/cell_address.h"
 
+#include <gtest/gtest.h>
+
 namespace morrowby::test {
 
 int xlsFilesIn(const fs::path& folder)
@@ -12,6 +14,16 @@ int xlsFilesIn(const fs::path& folder)
         if (e.is_regular_file() && e.path().extension() == ".xls")
             ++n;
     return n;
+}
+
+void ExportSession::expectMissingWorkbookTold(const QString& name) const
+{
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const QString message = prompts.messages()[0];
+    EXPECT_TRUE(message.contains(toQString(dir.report(name))) && message.contains("新增至新的活頁簿"))
+        << message.toStdString();
+    EXPECT_EQ(office.started, 0);
+    EXPECT_FALSE(fs::exists(dir.report(name)));
 }
 
 MemorySheet sheetWith(const QString& name, const std::vector<std::pair<QString, QString>>& cells)

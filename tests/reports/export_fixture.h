@@ -94,6 +94,10 @@ struct ExportSession : TestSession {
         return wb ? *wb : MemoryWorkbook{};
     }
     MemoryWorkbook report(const QString& name) const { return workbook(dir.report(name)); }
+    // After a sheet entry ran without the workbook `name`: one message that
+    // names the missing file and the entry that makes one, no office
+    // started, no file made. Call it in ASSERT_NO_FATAL_FAILURE.
+    void expectMissingWorkbookTold(const QString& name) const;
     // The addresses that took a value, in order.
     QStringList written() const
     {

@@ -238,16 +238,10 @@ TEST(RankingExport, AFailingStepIsSkippedAndTheRestRuns)
 TEST(RankingExport, AMissingWorkbookOrAFailedSaveIsSaidSoNotReportedAsDone)
 {
     for (auto entry : {rankingNewSheet, rankingOldSheet}) {
-        // the message names the missing file and the entry that makes one
         RankingExport t;
         fs::remove(t.dir.report(RankingWorkbook));
         entry(t.view, t.setting);
-        ASSERT_EQ(t.prompts.messages().size(), 1);
-        const QString message = t.prompts.messages()[0];
-        EXPECT_TRUE(message.contains(toQString(t.dir.report(RankingWorkbook))) && message.contains("新增至新的活頁簿"))
-            << message.toStdString();
-        EXPECT_EQ(t.office.started, 0);
-        EXPECT_FALSE(fs::exists(t.dir.report(RankingWorkbook)));
+        ASSERT_NO_FATAL_FAILURE(t.expectMissingWorkbookTold(RankingWorkbook));
     }
 
     RankingExport u;

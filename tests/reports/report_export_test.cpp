@@ -329,12 +329,7 @@ TEST(ReportExport, AMissingWorkbookIsNamedOrBegunAnew)
         ReportExport t;
         fs::remove(t.dir.report(ReportWorkbook));
         entry(t.view, t.setting, 12);
-        ASSERT_EQ(t.prompts.messages().size(), 1);
-        const QString message = t.prompts.messages()[0];
-        EXPECT_TRUE(message.contains(toQString(t.dir.report(ReportWorkbook))) && message.contains("新增至新的活頁簿"))
-            << message.toStdString();
-        EXPECT_EQ(t.office.started, 0);
-        EXPECT_FALSE(fs::exists(t.dir.report(ReportWorkbook)));
+        ASSERT_NO_FATAL_FAILURE(t.expectMissingWorkbookTold(ReportWorkbook));
     }
     ReportExport t;
     fs::remove(t.dir.report(ReportWorkbook));
