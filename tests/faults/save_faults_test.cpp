@@ -3,6 +3,7 @@
 // screen, the program goes on, and the next save after the fault is gone
 // writes every count.
 #include "fault_fixture.h"
+#include "support/small_disk.h"
 
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -35,16 +36,6 @@ std::string differences(const FileSnapshot& before, const FileSnapshot& after)
             out += "new " + name.string() + "\n";
     return out;
 }
-
-// A tmpfs mounted over the program folder, unmounted before the folder goes.
-struct SmallDisk {
-    fs::path at;
-    ~SmallDisk()
-    {
-        if (!at.empty())
-            umount2(at.c_str(), MNT_DETACH);
-    }
-};
 
 // Fills a file until the disk takes no byte more.
 void fillDisk(const fs::path& file)

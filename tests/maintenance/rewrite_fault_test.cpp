@@ -8,6 +8,7 @@
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,6 @@ using namespace morrowby;
 using namespace morrowby::test;
 
 namespace {
-
-// A tmpfs mounted over a folder, unmounted before the folder goes.
-struct SmallDisk {
-    fs::path at;
-    ~SmallDisk()
-    {
-        if (!at.empty())
-            umount2(at.c_str(), MNT_DETACH);
-    }
-};
 
 // Stored files of one list, the table loaded from the template, and a
 // question added in the editor; `after` is what each file holds when

@@ -1,0 +1,17 @@
+#pragma once
+// A tmpfs mounted over a folder by a test, unmounted before the folder goes.
+#include <filesystem>
+#include <sys/mount.h>
+
+namespace morrowby::test {
+
+struct SmallDisk {
+    std::filesystem::path at; // where the test mounted it; empty while none is
+    ~SmallDisk()
+    {
+        if (!at.empty())
+            umount2(at.c_str(), MNT_DETACH);
+    }
+};
+
+} // namespace morrowby::test
