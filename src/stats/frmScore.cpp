@@ -71,24 +71,20 @@ frmScore::frmScore(AppContext& context, QWidget* parent)
         txtCnt_[k] = cnt;
     }
 
-    command1_ = new QPushButton(QStringLiteral("列印排行"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setFont(mingFont(11.25));
-    command1_->setAutoDefault(false);
-    command1_->setGeometry(twRect(1560, ButtonTop, ButtonWidth, ButtonHeight));
-    command2_ = new QPushButton(QStringLiteral("返回系統"), this);
-    command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setFont(mingFont(11.25));
-    command2_->setAutoDefault(false);
-    command2_->setGeometry(twRect(3480, ButtonTop, ButtonWidth, ButtonHeight));
+    const auto button = [this](const QString& name, const QString& caption, int left, int width) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setFont(mingFont(11.25));
+        b->setAutoDefault(false);
+        b->setGeometry(twRect(left, ButtonTop, width, ButtonHeight));
+        return b;
+    };
+    command1_ = button(QStringLiteral("Command1"), QStringLiteral("列印排行"), 1560, ButtonWidth);
+    command2_ = button(QStringLiteral("Command2"), QStringLiteral("返回系統"), 3480, ButtonWidth);
     connect(command1_, &QPushButton::clicked, this, &frmScore::printRanking);
     connect(command2_, &QPushButton::clicked, this, &QDialog::accept);
     // Beside the two buttons, below the printed frame.
-    cmdChart_ = new QPushButton(QStringLiteral("圖表"), this);
-    cmdChart_->setObjectName(QStringLiteral("cmdChart"));
-    cmdChart_->setFont(mingFont(11.25));
-    cmdChart_->setAutoDefault(false);
-    cmdChart_->setGeometry(twRect(5160, ButtonTop, 1335, ButtonHeight));
+    cmdChart_ = button(QStringLiteral("cmdChart"), QStringLiteral("圖表"), 5160, 1335);
     connect(cmdChart_, &QPushButton::clicked, this, &frmScore::showChart);
 
     showRanking();
