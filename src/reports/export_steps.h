@@ -80,4 +80,28 @@ QString archivedNote(const fs::path& copy);
 std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
                      int archivedWorkbooks);
 
+// "新增至新的活頁簿": without `workbook` the new book is begun at once (said
+// so); otherwise the workbook is first copied into `archiveFolder` and the
+// window's archive list read again. `begin` runs the export from the
+// template, given what was done before it.
+template <class View, class Begin>
+void beginNewBook(View& view, const ExportSetting& setting, const fs::path& workbook, const QString& templateName,
+                  const fs::path& archiveFolder, Begin begin)
+{
+    std::error_code ec;
+    if (!fs::exists(workbook, ec)) {
+        // Nothing to lose: the new book is begun at once.
+        setting.prompts.message(nothingToArchiveNote(workbook, templateName));
+        begin(QString());
+        return;
+    }
+    if (!mayWrite(setting, workbook))
+        return;
+    const auto copy = archiveWorkbook(setting, workbook, archiveFolder, view.archiveCount());
+    if (!copy)
+        return;
+    view.refreshArchive();
+    begin(archivedNote(*copy));
+}
+
 } // namespace morrowby

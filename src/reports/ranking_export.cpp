@@ -90,21 +90,10 @@ void rankingOldSheet(RankingView& view, const ExportSetting& setting)
 void rankingNewBook(RankingView& view, const ExportSetting& setting)
 {
     view.Progress();
-    const fs::path workbook = setting.folder.reportFile(RankingWorkbook);
-    std::error_code ec;
-    if (!fs::exists(workbook, ec)) {
-        // Nothing to lose: the new book is begun at once.
-        setting.prompts.message(nothingToArchiveNote(workbook, RankingStarter));
-        exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false);
-        return;
-    }
-    if (!mayWrite(setting, workbook))
-        return;
-    const auto copy = archiveWorkbook(setting, workbook, setting.folder.score(), view.archiveCount());
-    if (!copy)
-        return;
-    view.refreshArchive();
-    exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, archivedNote(*copy));
+    beginNewBook(view, setting, setting.folder.reportFile(RankingWorkbook), RankingStarter, setting.folder.score(),
+                 [&](const QString& alreadyDone) {
+                     exportRanking(view, setting, setting.folder.reportFile(RankingStarter), false, false, alreadyDone);
+                 });
 }
 
 } // namespace morrowby

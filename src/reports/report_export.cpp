@@ -147,22 +147,11 @@ void reportOldSheet(ReportView& view, const ExportSetting& setting, int question
 
 void reportNewBook(ReportView& view, const ExportSetting& setting, int questions)
 {
-    const fs::path workbook = setting.folder.reportFile(ReportWorkbook);
-    std::error_code ec;
-    if (!fs::exists(workbook, ec)) {
-        // Nothing to lose: the new book is begun at once.
-        setting.prompts.message(nothingToArchiveNote(workbook, ReportTemplate));
-        exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened);
-        return;
-    }
-    if (!mayWrite(setting, workbook))
-        return;
-    const auto copy = archiveWorkbook(setting, workbook, setting.folder.score1(), view.archiveCount());
-    if (!copy)
-        return;
-    view.refreshArchive();
-    exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened,
-                 archivedNote(*copy));
+    beginNewBook(view, setting, setting.folder.reportFile(ReportWorkbook), ReportTemplate, setting.folder.score1(),
+                 [&](const QString& alreadyDone) {
+                     exportReport(view, setting, questions, setting.folder.reportFile(ReportTemplate), Sheet::AsOpened,
+                                  alreadyDone);
+                 });
 }
 
 } // namespace morrowby
