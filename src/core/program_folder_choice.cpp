@@ -1,5 +1,7 @@
 #include "program_folder_choice.h"
 
+#include "question_table.h"
+
 #include <QDir>
 #include <vector>
 
@@ -7,7 +9,8 @@ namespace morrowby {
 
 namespace {
 
-const fs::path TemplateFile = fs::path("Report") / "sample.tx_";
+// The template's place relative to a program folder.
+const fs::path TemplateFile = ProgramFolder{}.reportFile(TemplateFileName);
 
 fs::path absoluteFolder(const QString& text)
 {
@@ -91,10 +94,11 @@ Failure assembleProgramFolder(const fs::path& installed, const fs::path& folder)
     fs::create_directories(folder, ec);
     if (ec)
         return Error{QStringLiteral("無法建立程式資料夾 %1：%2").arg(toQString(folder), explain(ec))};
-    for (const char* sub : {"Report", "Output", "Score", "Score1", "Temp"}) {
-        fs::create_directories(folder / sub, ec);
+    const ProgramFolder made{folder};
+    for (const fs::path& sub : {made.report(), made.output(), made.score(), made.score1(), made.temp()}) {
+        fs::create_directories(sub, ec);
         if (ec)
-            return Error{QStringLiteral("無法建立資料夾 %1：%2").arg(toQString(folder / sub), explain(ec))};
+            return Error{QStringLiteral("無法建立資料夾 %1：%2").arg(toQString(sub), explain(ec))};
     }
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(installed, ec); !ec && it != fs::recursive_directory_iterator();
