@@ -18,6 +18,14 @@ using namespace morrowby::test;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 // Runs `body` in a child process that is ended after a few seconds and may
 // take at most 1 GB: a read that blocks or never ends gives no answer
 // instead of hanging or exhausting the test.
@@ -30,8 +38,12 @@ std::optional<std::string> answerOf(const std::function<std::string()>& body)
     if (pid == 0) {
         close(fds[0]);
         alarm(5);
-        const rlimit memory{1u << 30, 1u << 30};
-        setrlimit(RLIMIT_AS, &memory);
+        // AddressSanitizer holds far more address space than the limit and
+        // then fails its own next allocation; it stops a runaway read itself.
+        if (!AddressSanitizer) {
+            const rlimit memory{1u << 30, 1u << 30};
+            setrlimit(RLIMIT_AS, &memory);
+        }
         const std::string out = body();
         if (write(fds[1], out.data(), out.size()) != ssize_t(out.size()))
             _exit(3);
