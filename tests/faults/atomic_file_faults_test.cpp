@@ -2,11 +2,9 @@
 // was and no new file beside it; a limit the bytes fit under lets it through.
 #include "fault_fixture.h"
 #include "core/atomic_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
@@ -21,11 +19,7 @@ TEST(AtomicFileFaults, CutOffAtAnyByteLeavesTheOldFile)
     for (const rlim_t limit : {rlim_t(0), rlim_t(1), rlim_t(4096), rlim_t(4999), rlim_t(5000)}) {
         SCOPED_TRACE(limit);
         const auto seen = inChild([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit l{};
-            getrlimit(RLIMIT_FSIZE, &l);
-            l.rlim_cur = limit;
-            if (setrlimit(RLIMIT_FSIZE, &l) != 0)
+            if (!limitFileSize(limit))
                 return QByteArray("no limit");
             const Failure failed = writeFileAtomically(target, bytes);
             return failed ? failed->message.toUtf8() : QByteArray("written");

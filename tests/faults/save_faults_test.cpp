@@ -3,6 +3,7 @@
 // screen, the program goes on, and the next save after the fault is gone
 // writes every count.
 #include "fault_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/small_disk.h"
 
 #include <QToolButton>
@@ -155,11 +156,7 @@ TEST(SaveFaults, FileSizeLimitPartWayLeavesTheOldFileOrNoFile)
         }
         const FileSnapshot before = snapshot(t.dir.root());
         const auto seen = inChild([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 64; // a day file of 51 questions is far longer
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!limitFileSize(64)) // a day file of 51 questions is far longer
                 return QByteArray("no limit");
             t.click(t.window.Command(2));
             QStringList report;

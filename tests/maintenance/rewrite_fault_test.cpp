@@ -8,6 +8,7 @@
 #include "maintenance/list_rewrite.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
+#include "support/file_size_limit.h"
 #include "support/small_disk.h"
 
 #include <gtest/gtest.h>
@@ -152,11 +153,7 @@ constexpr int NoLimit = 99, Failed = 4, Saved = 0;
 
 int saveUnderLimit(Scene& s, rlim_t limit)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{};
-    getrlimit(RLIMIT_FSIZE, &lim);
-    lim.rlim_cur = limit;
-    if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+    if (!limitFileSize(limit))
         return NoLimit;
     auto report = s.save();
     return !report ? Failed : report->problems.empty() ? Saved : 1;
