@@ -74,7 +74,8 @@ int main(int argc, char** argv)
             fs::copy_file(original, log, fs::copy_options::overwrite_existing);
             ScriptedPrompts prompts;
             t.restart();
-            const auto outcome = exportDailyLog(table, folder, QStringLiteral("10-15-1999"), prompts, libreOfficeFactory());
+            const auto outcome
+                = exportDailyLog(table, folder, QStringLiteral("10-15-1999"), prompts, libreOfficeFactory());
             exported.push_back(t.elapsed() / 1000.0);
             if (outcome.taken != DailyLogCase::Add || !outcome.saved) {
                 std::fprintf(stderr, "the export did not add today's sheet\n");

@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     if (writeDayFile(root / "Report" / "10-15-1999.sco", [] {
             DayRecords r;
             for (int i = 0; i < 51; ++i)
-                r.push_back({QString::number(i + 1), true, QStringLiteral("問題 %1：某一類來信所問的問題").arg(i + 1), 0.0});
+                r.push_back(
+                    {QString::number(i + 1), true, QStringLiteral("問題 %1：某一類來信所問的問題").arg(i + 1), 0.0});
             return r;
         }()))
         fail("no day file");
@@ -132,7 +133,11 @@ int main(int argc, char** argv)
     }
     // The same journal with its last press unsaved: read whole, then asked (No keeps it aside).
     window.cmdAdd(5)->click();
-    const QByteArray unsavedBytes = [&] { QFile f(toQString(journal)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray unsavedBytes = [&] {
+        QFile f(toQString(journal));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     for (int r = 0; r < 30; ++r) {
         AppContext probe{ProgramFolder{root}, prompts, [day] { return day; }};
         frmMain w(probe);

@@ -195,13 +195,17 @@ int main(int argc, char** argv)
     const Edit edits[] = {
         {"rewording question 2", [](WorkingCopy& e, EntryOrigins&) { e.EditText[1] = QStringLiteral("新的說法"); }},
         {"adding a question", [](WorkingCopy& e, EntryOrigins& o) { appendQuestion(e, o, QStringLiteral("新問題")); }},
-        {"deleting questions 3 and 5", [](WorkingCopy& e, EntryOrigins& o) { deleteEntries(e, o, {2, 4}); }},
+        {"deleting questions 3 and 5",
+         [](WorkingCopy& e, EntryOrigins& o) {
+             deleteEntries(e, o, {2, 4});
+         }},
     };
     // Each save is timed right after a floor of its own, and the ratio is
     // taken per pair: a flush of the whole file system also carries what other
     // programs wrote meanwhile, and pairs meet such a load alike.
     std::vector<double> plainCopy, bulk;
-    std::vector<std::vector<double>> saves(std::size(edits)), bulkRatios(std::size(edits)), copyRatios(std::size(edits));
+    std::vector<std::vector<double>> saves(std::size(edits)), bulkRatios(std::size(edits)),
+        copyRatios(std::size(edits));
     for (int r = 0; r < rounds; ++r) {
         std::printf("round %d:", r + 1);
         for (std::size_t e = 0; e < std::size(edits); ++e) {

@@ -20,9 +20,9 @@ using namespace morrowby::bench;
 namespace {
 
 struct Run {
-    double ms = 0;     // exec to the first window's line
-    double rssMb = 0;  // peak resident memory of the whole run
-    double cpuMs = 0;  // user and system time of the whole run, ending included
+    double ms = 0;    // exec to the first window's line
+    double rssMb = 0; // peak resident memory of the whole run
+    double cpuMs = 0; // user and system time of the whole run, ending included
     std::string line;
 };
 
@@ -51,8 +51,7 @@ Run start(const std::vector<std::string>& command)
     while (run.line.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
         run.line.append(buffer, size_t(n));
     run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    while (read(out[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(out[0], buffer, sizeof buffer) > 0) {}
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -89,7 +88,8 @@ int main()
         fs::create_directories(folder / sub);
 
     const std::vector<std::string> floor{FLOOR_EXE};
-    const std::vector<std::string> notice{MORROWBY_EXE, "--program-folder", folder.string(), "--quit-after-first-window"};
+    const std::vector<std::string> notice{MORROWBY_EXE, "--program-folder", folder.string(),
+                                          "--quit-after-first-window"};
     std::vector<std::string> tally = notice;
     tally.push_back("--accept-notice");
 

@@ -7,13 +7,22 @@ namespace morrowby {
 namespace {
 
 // Options that QGuiApplication and QApplication take themselves.
-const QSet<QString> QtOptionsWithValue{
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("display"),        QStringLiteral("geometry"),
-    QStringLiteral("style"),    QStringLiteral("stylesheet"),         QStringLiteral("session"),
-    QStringLiteral("name"),     QStringLiteral("title"),              QStringLiteral("visual"),
-    QStringLiteral("qmljsdebugger")};
+const QSet<QString> QtOptionsWithValue{QStringLiteral("platform"),
+                                       QStringLiteral("platformpluginpath"),
+                                       QStringLiteral("platformtheme"),
+                                       QStringLiteral("plugin"),
+                                       QStringLiteral("qwindowgeometry"),
+                                       QStringLiteral("qwindowicon"),
+                                       QStringLiteral("qwindowtitle"),
+                                       QStringLiteral("display"),
+                                       QStringLiteral("geometry"),
+                                       QStringLiteral("style"),
+                                       QStringLiteral("stylesheet"),
+                                       QStringLiteral("session"),
+                                       QStringLiteral("name"),
+                                       QStringLiteral("title"),
+                                       QStringLiteral("visual"),
+                                       QStringLiteral("qmljsdebugger")};
 const QSet<QString> QtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
                             QStringLiteral("dograb"), QStringLiteral("sync")};
 
@@ -71,21 +80,20 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 QString helpText()
 {
-    return QStringLiteral(
-        "用法：morrowby [選項]\n"
-        "Morrowby 問題統計：記錄服務台每封來信所問的問題。\n"
-        "\n"
-        "選項：\n"
-        "  --program-folder 資料夾   使用這個程式資料夾（也可用環境變數 MORROWBY_PROGRAM_FOLDER）\n"
-        "  --help                    顯示這段說明\n"
-        "  --version                 顯示版本\n"
-        "測試與效能量測用：\n"
-        "  --accept-notice           不顯示開始的說明，直接當作按了「確定」\n"
-        "  --quit-after-first-window 第一個視窗顯示後，在標準輸出寫出它的名稱並結束\n"
-        "\n"
-        "程式資料夾：執行檔的資料夾裡有 Report/sample.tx_ 時就用它；否則用\n"
-        "$XDG_DATA_HOME/Morrowby（通常是 ~/.local/share/Morrowby），第一次啟動時\n"
-        "由安裝的檔案建立，之後不再覆寫。\n");
+    return QStringLiteral("用法：morrowby [選項]\n"
+                          "Morrowby 問題統計：記錄服務台每封來信所問的問題。\n"
+                          "\n"
+                          "選項：\n"
+                          "  --program-folder 資料夾   使用這個程式資料夾（也可用環境變數 MORROWBY_PROGRAM_FOLDER）\n"
+                          "  --help                    顯示這段說明\n"
+                          "  --version                 顯示版本\n"
+                          "測試與效能量測用：\n"
+                          "  --accept-notice           不顯示開始的說明，直接當作按了「確定」\n"
+                          "  --quit-after-first-window 第一個視窗顯示後，在標準輸出寫出它的名稱並結束\n"
+                          "\n"
+                          "程式資料夾：執行檔的資料夾裡有 Report/sample.tx_ 時就用它；否則用\n"
+                          "$XDG_DATA_HOME/Morrowby（通常是 ~/.local/share/Morrowby），第一次啟動時\n"
+                          "由安裝的檔案建立，之後不再覆寫。\n");
 }
 
 QString versionText()

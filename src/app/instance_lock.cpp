@@ -18,7 +18,8 @@ InstanceLock lockProgramFolder(const ProgramFolder& folder)
     QString host, application;
     // The holder is named when the lock file says who it is.
     const QString holder = lock->getLockInfo(&pid, &host, &application)
-        ? QStringLiteral("：電腦 %1 上的程序 %2").arg(host.isEmpty() ? QStringLiteral("（不明）") : host, QString::number(pid))
+        ? QStringLiteral("：電腦 %1 上的程序 %2")
+              .arg(host.isEmpty() ? QStringLiteral("（不明）") : host, QString::number(pid))
         : QString();
     result.refusal = QStringLiteral("另一個 Morrowby 正在使用這個程式資料夾（%1）%2。\n"
                                     "同時開兩個會互相蓋掉對方的次數，所以這一個不會啟動；請改用已經開著的 Morrowby。")

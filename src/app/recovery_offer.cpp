@@ -54,8 +54,8 @@ void offerRecovery(frmMain& main)
             main.journal().setAside(QDateTime::currentDateTime());
     };
     // Ended by a save or a load: nothing unsaved, and no need to read it all.
-    if (const auto last = lastJournalEntry(path); last && !changesCounts(last->kind)
-        && last->kind != JournalKind::Recovered) {
+    if (const auto last = lastJournalEntry(path);
+        last && !changesCounts(last->kind) && last->kind != JournalKind::Recovered) {
         startAfreshIfLarge();
         return;
     }

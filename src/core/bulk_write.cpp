@@ -74,7 +74,6 @@ Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView
     return std::nullopt;
 }
 
-
 } // namespace
 
 bool isStagedFileName(const std::string& name)

@@ -91,8 +91,7 @@ std::optional<CountValue> parseCountField(QStringView field)
         return std::nullopt;
     bool sawDigit = false;
     const qsizetype end = scanNumber(field, 0, sawDigit);
-    if (!sawDigit || end != field.size() || field.endsWith(u'.') || field.startsWith(u'.')
-        || field.startsWith(u"-."))
+    if (!sawDigit || end != field.size() || field.endsWith(u'.') || field.startsWith(u'.') || field.startsWith(u"-."))
         return std::nullopt;
     bool ok = false;
     const double v = field.toDouble(&ok);

@@ -83,7 +83,8 @@ Result<DayRecord> parseRecord(QStringView line, const QString& file, int lineNo)
     if (!count)
         return Error{lineError(file, lineNo, QStringLiteral("次數「%1」不是數字").arg(cnt.value))};
     if (*count && !withinCountLimit(**count))
-        return Error{lineError(file, lineNo, QStringLiteral("次數「%1」超出範圍（最多 ±999999999999）").arg(cnt.value))};
+        return Error{
+            lineError(file, lineNo, QStringLiteral("次數「%1」超出範圍（最多 ±999999999999）").arg(cnt.value))};
     return DayRecord{num.value, num.quoted, text.value, *count};
 }
 
@@ -102,9 +103,8 @@ DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int c
     // records. Only the lines read are decoded.
     const auto lines = splitByteLines(utf8 ? bytes.sliced(3) : bytes, count < 0 ? TableCapacity + 1 : count);
     if (count < 0 && int(lines.size()) > TableCapacity) {
-        content.problem = Error{QStringLiteral("檔案 %1 的資料超過 %2 筆，不符合問題表的大小")
-                                    .arg(fileName)
-                                    .arg(TableCapacity)};
+        content.problem
+            = Error{QStringLiteral("檔案 %1 的資料超過 %2 筆，不符合問題表的大小").arg(fileName).arg(TableCapacity)};
         return content;
     }
     content.records.reserve(lines.size());
@@ -112,8 +112,8 @@ DayFileContent parseDayFile(QByteArrayView bytes, const QString& fileName, int c
         const int lineNo = int(i) + 1;
         const auto line = decoder.decode(lines[i]);
         if (!line) {
-            content.problem = Error{
-                lineError(fileName, lineNo, QStringLiteral("含有無法辨識的字元（不是 Big5 或 UTF-8 編碼）"))};
+            content.problem
+                = Error{lineError(fileName, lineNo, QStringLiteral("含有無法辨識的字元（不是 Big5 或 UTF-8 編碼）"))};
             return content;
         }
         auto record = parseRecord(*line, fileName, lineNo);
@@ -192,7 +192,9 @@ Result<QByteArray> encodeDayFile(const DayRecords& records)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(records.front().number)};
     if (bytes.size() > DayFileByteLimit)
-        return Error{QStringLiteral("資料有 %1 位元組，超過日報檔的上限 %2 位元組，沒有寫入。").arg(bytes.size()).arg(DayFileByteLimit)};
+        return Error{QStringLiteral("資料有 %1 位元組，超過日報檔的上限 %2 位元組，沒有寫入。")
+                         .arg(bytes.size())
+                         .arg(DayFileByteLimit)};
     return bytes;
 }
 

@@ -72,7 +72,8 @@ Failure ReadableFile::open(const char* name, bool followLinks)
     if (::fstat(fd_, &st) != 0)
         return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
     if (!S_ISREG(st.st_mode))
-        return Error{QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path()))};
+        return Error{
+            QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path()))};
     size_ = qint64(st.st_size);
     return std::nullopt;
 }

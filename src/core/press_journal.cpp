@@ -76,11 +76,20 @@ QByteArray escaped(const QString& text)
     QByteArray out;
     for (char c : text.toUtf8()) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -95,11 +104,20 @@ std::optional<QString> unescaped(QByteArrayView field)
             if (++i == field.size())
                 return std::nullopt;
             switch (field[i]) {
-            case '\\': c = '\\'; break;
-            case 't': c = '\t'; break;
-            case 'n': c = '\n'; break;
-            case 'r': c = '\r'; break;
-            default: return std::nullopt;
+            case '\\':
+                c = '\\';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            default:
+                return std::nullopt;
             }
         }
         out += c;
@@ -331,7 +349,7 @@ std::optional<JournalEntry> lastJournalEntry(const fs::path& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     QByteArray tail;
     if (::fstat(fd, &st) == 0) {
         // Longer than any line: a change line of a question text at its longest.
@@ -406,8 +424,8 @@ UnsavedChanges unsavedChanges(const std::vector<JournalEntry>& entries)
                 current.reset();
                 break;
             }
-            if (current && (current->kind != e.kind || current->step != e.step
-                            || e.index != int(current->lines.size()) + 1))
+            if (current
+                && (current->kind != e.kind || current->step != e.step || e.index != int(current->lines.size()) + 1))
                 current.reset(); // the rest of that step never reached the disk
             if (!current) {
                 if (e.index != 1)
@@ -466,7 +484,9 @@ Failure syncFolder(const fs::path& folder)
     return std::nullopt;
 }
 
-PressJournal::PressJournal(fs::path path) : path_(std::move(path)) {}
+PressJournal::PressJournal(fs::path path) : path_(std::move(path))
+{
+}
 
 PressJournal::~PressJournal()
 {
@@ -547,7 +567,7 @@ Failure PressJournal::append(QByteArray lines)
         if (fd_ < 0)
             return Error{ioError(path_, errno)};
         // A line cut by an earlier crash stays a damaged line of its own.
-        struct stat st{};
+        struct stat st {};
         char lastByte = '\n';
         if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
             const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -563,7 +583,7 @@ Failure PressJournal::append(QByteArray lines)
     const QByteArray bytes = pending_ + lines;
     if (bytes.isEmpty())
         return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     const off_t start = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
     qsizetype written = 0;
     int error = 0;

@@ -48,13 +48,13 @@ struct JournalEntry {
     QDateTime time;
     JournalKind kind = JournalKind::Plus;
     QString day;
-    int step = 0;        // changes: the action the line belongs to
-    int index = 1;       // changes and questions: line i of n
-    int of = 1;          // load: the number of questions; recovered: of steps
-    QString number;      // question number (changes, questions)
-    QString text;        // question text (changes, questions)
-    QString written;     // saved: the day file written
-    CountValue before;   // changes
+    int step = 0;      // changes: the action the line belongs to
+    int index = 1;     // changes and questions: line i of n
+    int of = 1;        // load: the number of questions; recovered: of steps
+    QString number;    // question number (changes, questions)
+    QString text;      // question text (changes, questions)
+    QString written;   // saved: the day file written
+    CountValue before; // changes
     CountValue after;
 };
 
@@ -96,7 +96,7 @@ struct JournalStep {
 // What the journal holds that no save has settled: the changes after the
 // last load or save of the last day loaded, whole steps only.
 struct UnsavedChanges {
-    QString day;                                      // where they belong
+    QString day;                                        // where they belong
     std::vector<std::pair<QString, QString>> questions; // number and text at the load
     bool questionListComplete = false;
     std::vector<JournalStep> steps;

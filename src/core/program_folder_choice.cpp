@@ -135,10 +135,18 @@ QString describeProgramFolder(const ProgramFolderChoice& choice)
 {
     QString from;
     switch (choice.source) {
-    case ProgramFolderChoice::Source::CommandLine: from = QStringLiteral("由 --program-folder 指定"); break;
-    case ProgramFolderChoice::Source::Environment: from = QStringLiteral("由 MORROWBY_PROGRAM_FOLDER 指定"); break;
-    case ProgramFolderChoice::Source::Executable: from = QStringLiteral("執行檔所在的資料夾"); break;
-    case ProgramFolderChoice::Source::UserData: from = QStringLiteral("使用者自己的資料夾"); break;
+    case ProgramFolderChoice::Source::CommandLine:
+        from = QStringLiteral("由 --program-folder 指定");
+        break;
+    case ProgramFolderChoice::Source::Environment:
+        from = QStringLiteral("由 MORROWBY_PROGRAM_FOLDER 指定");
+        break;
+    case ProgramFolderChoice::Source::Executable:
+        from = QStringLiteral("執行檔所在的資料夾");
+        break;
+    case ProgramFolderChoice::Source::UserData:
+        from = QStringLiteral("使用者自己的資料夾");
+        break;
     }
     return QStringLiteral("程式資料夾：%1（%2）").arg(QDir::toNativeSeparators(toQString(choice.folder)), from);
 }

@@ -13,12 +13,12 @@ namespace morrowby {
 inline constexpr int TableCapacity = 51;
 
 struct QuestionTable {
-    int QuesCount = 0;                               // positions 0 .. QuesCount-1 hold questions
-    std::array<QString, TableCapacity> QuesNum;      // "1", "2", ...
+    int QuesCount = 0;                          // positions 0 .. QuesCount-1 hold questions
+    std::array<QString, TableCapacity> QuesNum; // "1", "2", ...
     std::array<QString, TableCapacity> QuesText;
-    std::array<CountValue, TableCapacity> QuesCnt;   // empty until set
-    int ViewPos = 0;                                 // first position after the ten rows shown
-    QString DayFileName;                             // "sample.tx_" for a fresh template copy
+    std::array<CountValue, TableCapacity> QuesCnt; // empty until set
+    int ViewPos = 0;                               // first position after the ten rows shown
+    QString DayFileName;                           // "sample.tx_" for a fresh template copy
 };
 
 // A number in the working copy: the text copied from the table, or a whole

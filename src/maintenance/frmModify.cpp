@@ -41,8 +41,9 @@ Gradient editorGradient()
     Gradient g;
     for (int n = 600; n >= 1; --n) {
         const int c = 600 - n;
-        g.steps.push_back({double(n), QColor(colourComponent(c / 3.0 + 10), colourComponent(c / 3.0 + 10),
-                                             colourComponent(c / 2.0 + 10))});
+        g.steps.push_back(
+            {double(n),
+             QColor(colourComponent(c / 3.0 + 10), colourComponent(c / 3.0 + 10), colourComponent(c / 2.0 + 10))});
     }
     return g;
 }
@@ -268,8 +269,7 @@ void frmModify::addQuestion()
 {
     // The working copy has 51 places; a 52nd question changes nothing.
     if (ctx_.edit.EditCount >= TableCapacity) {
-        ctx_.prompts.message(
-            QStringLiteral("問題已經有 %1 題，不能再新增。請先刪除不用的問題。").arg(TableCapacity));
+        ctx_.prompts.message(QStringLiteral("問題已經有 %1 題，不能再新增。請先刪除不用的問題。").arg(TableCapacity));
         return;
     }
     PrintDown();

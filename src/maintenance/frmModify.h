@@ -58,12 +58,12 @@ private:
     void listReport(const QString& pattern);
     void enableOnly(int disabledA, int disabledB);
 
-    void nextTen();      // Command1
-    void previousTen();  // Command2
-    void addQuestion();  // Command3
+    void nextTen();       // Command1
+    void previousTen();   // Command2
+    void addQuestion();   // Command3
     void deleteChecked(); // Command4
     void rewordChecked(); // Command5
-    void save();         // Command6
+    void save();          // Command6
 
     AppContext& ctx_;
     std::function<void()> offerLoad_;

@@ -73,7 +73,8 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
     label1_->setFrameShape(QFrame::Box);
     label1_->setGeometry(twRect(120, 975, FormWidth - 240, FormHeight - 1095));
 
-    label2_ = new QLabel(QStringLiteral("請你尊重智慧財產權, 寫程式是很累的...有問題請來信或者參觀作者的網站"), surface);
+    label2_
+        = new QLabel(QStringLiteral("請你尊重智慧財產權, 寫程式是很累的...有問題請來信或者參觀作者的網站"), surface);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setWordWrap(true);
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -132,7 +133,8 @@ void openToolbox(frmMain& main, const UrlOpener& openUrl)
     } // the toolbox is unloaded before the next window opens
     switch (next) {
     case frmWife::Next::Editor: {
-        frmModify editor(main.context(), [&main] { main.listRewritten(); }, &main);
+        frmModify editor(
+            main.context(), [&main] { main.listRewritten(); }, &main);
         editor.exec();
         break;
     }

@@ -333,22 +333,23 @@ std::vector<Prepared> prepareAll(const ProgramFolder& folder, const std::vector<
 void noteUntouched(const ReportListing& listing, ListRewriteReport& report)
 {
     for (const QString& name : listing.links)
-        report.problems.push_back({name, QStringLiteral("是一個連結（捷徑），沒有備份也沒有改寫。Morrowby 不讀寫 Report "
-                                                        "資料夾裡的連結，請把它換成真正的檔案。")});
+        report.problems.push_back({name,
+                                   QStringLiteral("是一個連結（捷徑），沒有備份也沒有改寫。Morrowby 不讀寫 Report "
+                                                  "資料夾裡的連結，請把它換成真正的檔案。")});
     for (const QString& name : listing.others)
         report.problems.push_back({name, QStringLiteral("不是一般的檔案（是裝置或管道），沒有備份也沒有改寫。")});
     for (const fs::path& name : listing.oddNames)
         report.problems.push_back(
-            {toQString(name), QStringLiteral("檔名不是有效的 UTF-8 文字，無法依檔名載入或改寫；已依原來的位元組複製到 Temp "
-                                             "資料夾。請把這個檔案改成正常的檔名。")});
+            {toQString(name),
+             QStringLiteral("檔名不是有效的 UTF-8 文字，無法依檔名載入或改寫；已依原來的位元組複製到 Temp "
+                            "資料夾。請把這個檔案改成正常的檔名。")});
 }
 
 // Files of a run that was killed before its renames; never a stored file.
 void removeStagedLeftovers(const ProgramFolder& folder)
 {
     std::error_code ec;
-    for (auto it = fs::directory_iterator(folder.report(), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::directory_iterator(folder.report(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (isStagedFileName(it->path().filename().native()) && it->is_regular_file(ec))
             fs::remove(it->path(), ec);
 }
@@ -424,7 +425,8 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
             report.problems.push_back({name, p.problem});
             continue;
         }
-        Failure failed = p.refusal.isEmpty() ? rewrite.add(folder.reportFile(name), p.bytes) : Failure{Error{p.refusal}};
+        Failure failed
+            = p.refusal.isEmpty() ? rewrite.add(folder.reportFile(name), p.bytes) : Failure{Error{p.refusal}};
         if (failed)
             return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
                                         "資料夾裡的檔案都保持原來的內容；備份在 Temp 資料夾。")
@@ -437,14 +439,16 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     if (auto failed = backup.flush())
         return backupFailed(failed->message);
     if (auto failed = rewrite.flush())
-        return Error{QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
+        return Error{
+            QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
     step();
     if (auto failed = rewrite.commit([&](int) { step(); })) {
-        return Error{QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容。完整的備份在 Temp "
-                                    "資料夾，請把它複製回 Report 資料夾後再存一次。\n\n%3")
-                         .arg(rewrite.committed())
-                         .arg(int(report.rewritten.size()) - rewrite.committed())
-                         .arg(failed->message)};
+        return Error{
+            QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容。完整的備份在 Temp "
+                           "資料夾，請把它複製回 Report 資料夾後再存一次。\n\n%3")
+                .arg(rewrite.committed())
+                .arg(int(report.rewritten.size()) - rewrite.committed())
+                .arg(failed->message)};
     }
     const fs::path scratch = folder.reportFile(ScratchFileName);
     if (fs::exists(scratch, ec) && !fs::remove(scratch, ec))

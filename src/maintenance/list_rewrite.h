@@ -73,8 +73,8 @@ struct FileProblem {
 };
 
 struct ListRewriteReport {
-    QStringList rewritten;              // the stored files now holding the new list
-    std::vector<FileProblem> problems;  // files left as they were, and why
+    QStringList rewritten;             // the stored files now holding the new list
+    std::vector<FileProblem> problems; // files left as they were, and why
 };
 
 // How far the save is: `done` of `total` steps (each file backed up and
@@ -93,9 +93,8 @@ using SaveProgress = std::function<void(int done, int total)>;
 // files: after an earlier save of the editor changed that number, the table
 // still holds the old list until it is reloaded, and writing it would put
 // the old list back into the day file.
-Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionTable& table,
-                                          const ListChange& change, const QString& todayText,
-                                          const SaveProgress& progress = {});
+Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionTable& table, const ListChange& change,
+                                          const QString& todayText, const SaveProgress& progress = {});
 
 // One message naming every file of the report that was left as it was;
 // empty when there is none.

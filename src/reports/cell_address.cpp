@@ -86,8 +86,8 @@ std::optional<CellBlock> parseCellAddress(const QString& address)
     const auto b = parts.size() == 2 ? parseCell(parts.back()) : a;
     if (!a || !b)
         return std::nullopt;
-    return CellBlock{std::min(a->column, b->column), std::min(a->row, b->row),
-                     std::max(a->column, b->column), std::max(a->row, b->row)};
+    return CellBlock{std::min(a->column, b->column), std::min(a->row, b->row), std::max(a->column, b->column),
+                     std::max(a->row, b->row)};
 }
 
 } // namespace morrowby

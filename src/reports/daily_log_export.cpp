@@ -29,7 +29,8 @@ public:
         try {
             app_->openWorkbook(log);
         } catch (const SpreadsheetError& e) {
-            return stop(QStringLiteral("無法開啟每日紀錄活頁簿 %1，沒有寫入任何資料。\n%2").arg(toQString(log), e.message()));
+            return stop(
+                QStringLiteral("無法開啟每日紀錄活頁簿 %1，沒有寫入任何資料。\n%2").arg(toQString(log), e.message()));
         }
 
         const int found = todaysSheet();
@@ -108,7 +109,8 @@ private:
         const fs::path templ = setting_.folder.reportFile(LogTemplateFileName);
         std::error_code ec;
         if (!fs::is_regular_file(templ, ec)) {
-            stop(QStringLiteral("找不到每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄沒有變更。").arg(toQString(templ)));
+            stop(QStringLiteral("找不到每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄沒有變更。")
+                     .arg(toQString(templ)));
             return false;
         }
         setting_.prompts.message(DailyLogArchiveNotice);
@@ -118,16 +120,18 @@ private:
             app_->saveWorkbookAs(1, archived);
         } catch (const SpreadsheetError& e) {
             // Going on would write the new log over the ten days.
-            stop(QStringLiteral("無法把原本的每日紀錄存成 %1，所以沒有開始新的每日紀錄，%2 保持原樣。\n"
-                                "請確認 Output 資料夾存在、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
-                     .arg(toQString(archived), DailyLogFileName, e.message()));
+            stop(
+                QStringLiteral("無法把原本的每日紀錄存成 %1，所以沒有開始新的每日紀錄，%2 保持原樣。\n"
+                               "請確認 Output 資料夾存在、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
+                    .arg(toQString(archived), DailyLogFileName, e.message()));
             return false;
         }
         tryStep([&] { app_->closeAll(); });
         try {
             app_->openWorkbook(templ);
         } catch (const SpreadsheetError& e) {
-            stop(QStringLiteral("無法開啟每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄已存在 %2，%3 沒有變更。\n%4")
+            stop(QStringLiteral(
+                     "無法開啟每日紀錄的範本 %1，無法開始新的每日紀錄；原本的每日紀錄已存在 %2，%3 沒有變更。\n%4")
                      .arg(toQString(templ), toQString(archived), DailyLogFileName, e.message()));
             return false;
         }

@@ -15,8 +15,9 @@ inline const QString LogTemplateFileName = QStringLiteral("sample.xls");
 inline const QString LogTemplateSheet = QStringLiteral("sheet1");
 inline constexpr int DaysPerLog = 10;
 
-inline const QString DailyLogArchiveNotice = QStringLiteral(
-    "注意!!原本的資料已經紀錄了十天!!此資料會輸出到 OutPut 的資料夾內並以今天的日期命名.或是你是第一次執行此檔案.便會看到此訊息");
+inline const QString DailyLogArchiveNotice
+    = QStringLiteral("注意!!原本的資料已經紀錄了十天!!此資料會輸出到 OutPut "
+                     "的資料夾內並以今天的日期命名.或是你是第一次執行此檔案.便會看到此訊息");
 
 // Which way the export went.
 enum class DailyLogCase {

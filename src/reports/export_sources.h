@@ -26,11 +26,11 @@ public:
 class ReportView {
 public:
     virtual ~ReportView() = default;
-    virtual int chosenFormat() const = 0;          // 0 for "格式一", 1 for "格式二"
-    virtual QStringList selectedDays() const = 0;  // lstS items 1 .. N: day file names
+    virtual int chosenFormat() const = 0;         // 0 for "格式一", 1 for "格式二"
+    virtual QStringList selectedDays() const = 0; // lstS items 1 .. N: day file names
     virtual const std::array<QString, TableCapacity>& FmtText() const = 0;
-    virtual int archiveCount() const = 0;          // entries of File1 (workbooks in Score1)
-    virtual void refreshArchive() = 0;             // File1 read again
+    virtual int archiveCount() const = 0; // entries of File1 (workbooks in Score1)
+    virtual void refreshArchive() = 0;    // File1 read again
     virtual void Progress() = 0;
 };
 

@@ -28,7 +28,7 @@ void putRows(Application& app, int firstRow, int firstColumn, const CellRows& ro
     const int lastRow = firstRow + int(rows.size()) - 1;
     const int lastColumn = firstColumn + int(rows.front().size()) - 1;
     const QString block = columnName(firstColumn) + QString::number(firstRow) + u':' + columnName(lastColumn)
-                          + QString::number(lastRow);
+        + QString::number(lastRow);
     if (tryStep([&] { app.range(block)->setValues(rows); }))
         return;
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -47,7 +47,7 @@ bool writable(const fs::path& workbook)
     struct stat st {};
     const fs::path folder = workbook.parent_path().empty() ? fs::path(".") : workbook.parent_path();
     return ::stat(workbook.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(workbook.c_str(), W_OK) == 0
-           && ::access(folder.c_str(), W_OK | X_OK) == 0;
+        && ::access(folder.c_str(), W_OK | X_OK) == 0;
 #else
     const QFileInfo info(toQString(workbook));
     return info.isWritable() && QFileInfo(toQString(workbook.parent_path())).isWritable();
@@ -71,7 +71,8 @@ std::optional<QString> workbookRefusal(const fs::path& workbook)
             .arg(name);
     if (const auto holder = workbookLockHolder(workbook))
         return QStringLiteral("活頁簿 %1 正被另一個 LibreOffice 開啟中（%2），這次沒有寫入任何資料。\n"
-                              "請先在那個 LibreOffice 中關閉這個檔案，再試一次。若已沒有 LibreOffice 開著它，請刪除同一資料夾中的 %3。")
+                              "請先在那個 LibreOffice 中關閉這個檔案，再試一次。若已沒有 LibreOffice "
+                              "開著它，請刪除同一資料夾中的 %3。")
             .arg(name, lockHolderText(*holder), toQString(lockFileOf(workbook).filename()));
     return std::nullopt;
 }
@@ -107,9 +108,11 @@ bool saveExport(Application& app, const ExportSetting& setting, const fs::path& 
         app.saveWorkbookAs(1, path);
         return true;
     } catch (const SpreadsheetError& e) {
-        setting.prompts.message(QStringLiteral("無法儲存活頁簿 %1，%2沒有寫入；原本的檔案保持原樣。\n"
-                                               "請確認活頁簿在 Report 資料夾中、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
-                                    .arg(toQString(path), lost, e.message()));
+        setting.prompts.message(
+            QStringLiteral(
+                "無法儲存活頁簿 %1，%2沒有寫入；原本的檔案保持原樣。\n"
+                "請確認活頁簿在 Report 資料夾中、磁碟還有空間，而且這個檔案沒有被其他程式開著，再試一次。\n%3")
+                .arg(toQString(path), lost, e.message()));
         return false;
     }
 }
@@ -139,8 +142,8 @@ QString archivedNote(const fs::path& copy)
     return QStringLiteral("目前的活頁簿已備份為 %1，沒有其他變更。").arg(toQString(copy));
 }
 
-std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
-                     int archivedWorkbooks)
+std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook,
+                                        const fs::path& archiveFolder, int archivedWorkbooks)
 {
     const QString name = setting.prompts.input(ArchiveNamePrompt, QString(), serialNumber(archivedWorkbooks));
     if (name.isEmpty())
@@ -154,8 +157,7 @@ std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::
         setting.prompts.message(
             QStringLiteral("無法把活頁簿 %1 備份為 %2。\n%3\n請確認活頁簿與 %4 資料夾都在、磁碟也還有空間。"
                            "匯出已停止，目前的活頁簿沒有變更。")
-                .arg(toQString(workbook), toQString(*target), failure->message,
-                     toQString(archiveFolder.filename())));
+                .arg(toQString(workbook), toQString(*target), failure->message, toQString(archiveFolder.filename())));
         return std::nullopt;
     }
     return *target;

@@ -77,8 +77,8 @@ QString archivedNote(const fs::path& copy);
 // `workbook` to <archiveFolder>/<name>.xls, giving the copy. Nothing when the
 // export is to stop: an empty answer stops silently; a name that is no file
 // name or a copy that fails is told to the operator, and nothing has changed.
-std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook, const fs::path& archiveFolder,
-                     int archivedWorkbooks);
+std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::path& workbook,
+                                        const fs::path& archiveFolder, int archivedWorkbooks);
 
 // "新增至新的活頁簿": without `workbook` the new book is begun at once (said
 // so); otherwise the workbook is first copied into `archiveFolder` and the

@@ -104,8 +104,14 @@ using uno::Reference;
 using uno::UNO_QUERY;
 using uno::UNO_QUERY_THROW;
 
-OUString ou(const QString& s) { return OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), sal_Int32(s.size())); }
-QString qs(const OUString& s) { return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength()); }
+OUString ou(const QString& s)
+{
+    return OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), sal_Int32(s.size()));
+}
+QString qs(const OUString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength());
+}
 
 OUString fileUrl(const fs::path& path)
 {
@@ -161,7 +167,8 @@ Reference<uno::XComponentContext> localContext()
     if (!context.is()) {
         const QString ini = QStringLiteral(MORROWBY_LO_PROGRAM_DIR "/fundamentalrc");
         if (!QFile::exists(ini))
-            throw SpreadsheetError(QStringLiteral("找不到 LibreOffice 的程式庫（%1）：請安裝 LibreOffice Calc").arg(ini));
+            throw SpreadsheetError(
+                QStringLiteral("找不到 LibreOffice 的程式庫（%1）：請安裝 LibreOffice Calc").arg(ini));
         context = converted(QStringLiteral("連線準備"), [&] {
             // The office's own bootstrap file names its type and service
             // libraries, as the office's launcher would.
@@ -202,10 +209,14 @@ public:
                     .arg(QCoreApplication::applicationPid())
                     .arg(QUuid::createUuid().toString(QUuid::Id128));
         const QStringList args{
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile_.path()).toString(QUrl::FullyEncoded),
+            QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(profile_.path()).toString(QUrl::FullyEncoded),
             QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_),
-            QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
-            QStringLiteral("--nolockcheck"), QStringLiteral("--nofirststartwizard"),
+            QStringLiteral("--norestore"),
+            QStringLiteral("--nologo"),
+            QStringLiteral("--nodefault"),
+            QStringLiteral("--nolockcheck"),
+            QStringLiteral("--nofirststartwizard"),
         };
         process_.setProgram(program);
         process_.setArguments(args);
@@ -225,18 +236,34 @@ public:
 #endif
         process_.start();
         if (!process_.waitForStarted(std::min(startTimeoutMs, 15000)))
-            throw SpreadsheetError(QStringLiteral("無法啟動 LibreOffice（%1）：%2").arg(program, process_.errorString()));
+            throw SpreadsheetError(
+                QStringLiteral("無法啟動 LibreOffice（%1）：%2").arg(program, process_.errorString()));
 #ifdef Q_OS_UNIX
         group_ = pid_t(process_.processId());
         guardian_.watch(group_);
 #endif
     }
-    ~OfficeProcess() { stop(0); }
+    ~OfficeProcess()
+    {
+        stop(0);
+    }
 
-    QString pipe() const { return pipe_; }
-    QString profile() const { return profile_.path(); }
-    qint64 id() const { return process_.processId(); }
-    bool running() const { return process_.state() != QProcess::NotRunning; }
+    QString pipe() const
+    {
+        return pipe_;
+    }
+    QString profile() const
+    {
+        return profile_.path();
+    }
+    qint64 id() const
+    {
+        return process_.processId();
+    }
+    bool running() const
+    {
+        return process_.state() != QProcess::NotRunning;
+    }
     // Waits up to `ms` for the process to end; true when it has ended.
     bool ended(int ms)
     {
@@ -460,9 +487,8 @@ void LoRange::setValues(const CellRows& rows)
                 out[c] <<= *number;
         }
     }
-    session_->call(QStringLiteral("寫入 %1").arg(address_), [&] {
-        Reference<sheet::XCellRangeData>(range_, UNO_QUERY_THROW)->setDataArray(data);
-    });
+    session_->call(QStringLiteral("寫入 %1").arg(address_),
+                   [&] { Reference<sheet::XCellRangeData>(range_, UNO_QUERY_THROW)->setDataArray(data); });
 }
 
 CellValue LoRange::value() const
@@ -493,7 +519,8 @@ void LoRange::setProperty(const char* name, const uno::Any& value)
 {
     session_->check();
     session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
-        Reference<beans::XPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValue(OUString::createFromAscii(name), value);
+        Reference<beans::XPropertySet>(range_, UNO_QUERY_THROW)
+            ->setPropertyValue(OUString::createFromAscii(name), value);
     });
 }
 
@@ -502,14 +529,18 @@ void LoRange::setProperties(std::initializer_list<const char*> nameList, std::in
     session_->check();
     uno::Sequence<OUString> names(sal_Int32(nameList.size()));
     uno::Sequence<uno::Any> values(sal_Int32(valueList.size()));
-    std::transform(nameList.begin(), nameList.end(), names.getArray(), [](const char* n) { return OUString::createFromAscii(n); });
+    std::transform(nameList.begin(), nameList.end(), names.getArray(),
+                   [](const char* n) { return OUString::createFromAscii(n); });
     std::copy(valueList.begin(), valueList.end(), values.getArray());
     session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
         Reference<beans::XMultiPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValues(names, values);
     });
 }
 
-void LoRange::setFontColorIndex(int index) { setProperty("CharColor", uno::Any(sal_Int32(paletteRgb(index)))); }
+void LoRange::setFontColorIndex(int index)
+{
+    setProperty("CharColor", uno::Any(sal_Int32(paletteRgb(index))));
+}
 
 void LoRange::setInteriorColorIndex(int index)
 {
@@ -578,26 +609,29 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const SheetChart& s
 {
     Reference<lang::XMultiServiceFactory> factory(doc, UNO_QUERY_THROW);
     const bool bars = sheetChart.kind == ChartKind::Bars;
-    Reference<chart::XDiagram> diagram(
-        factory->createInstance(bars ? OUString("com.sun.star.chart.BarDiagram") : OUString("com.sun.star.chart.LineDiagram")),
-        UNO_QUERY_THROW);
+    Reference<chart::XDiagram> diagram(factory->createInstance(bars ? OUString("com.sun.star.chart.BarDiagram")
+                                                                    : OUString("com.sun.star.chart.LineDiagram")),
+                                       UNO_QUERY_THROW);
     doc->setDiagram(diagram);
     Reference<beans::XPropertySet> props(diagram, UNO_QUERY_THROW);
-    props->setPropertyValue("DataRowSource", uno::Any(sheetChart.seriesInRows ? chart::ChartDataRowSource_ROWS
-                                                                          : chart::ChartDataRowSource_COLUMNS));
+    props->setPropertyValue(
+        "DataRowSource",
+        uno::Any(sheetChart.seriesInRows ? chart::ChartDataRowSource_ROWS : chart::ChartDataRowSource_COLUMNS));
     if (bars) {
         props->setPropertyValue("Vertical", uno::Any(true));
         Reference<beans::XPropertySet>(diagram->getDataRowProperties(0), UNO_QUERY_THROW)
             ->setPropertyValue("FillColor", uno::Any(sal_Int32(0x0066CC)));
         // The first rank on top, as the table reads.
-        Reference<beans::XPropertySet>(Reference<chart::XAxisXSupplier>(diagram, UNO_QUERY_THROW)->getXAxis(), UNO_QUERY_THROW)
+        Reference<beans::XPropertySet>(Reference<chart::XAxisXSupplier>(diagram, UNO_QUERY_THROW)->getXAxis(),
+                                       UNO_QUERY_THROW)
             ->setPropertyValue("ReverseDirection", uno::Any(true));
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));
     docProps->setPropertyValue("HasMainTitle", uno::Any(!sheetChart.title.isEmpty()));
     if (!sheetChart.title.isEmpty())
-        Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->setPropertyValue("String", uno::Any(ou(sheetChart.title)));
+        Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)
+            ->setPropertyValue("String", uno::Any(ou(sheetChart.title)));
 }
 
 void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const SheetChart& sheetChart)
@@ -612,8 +646,10 @@ void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const SheetChart
     // The corners of the cells it covers, in 1/100 mm.
     awt::Point from, to;
     awt::Size last;
-    Reference<beans::XPropertySet> first(sheet->getCellByPosition(place.firstColumn - 1, place.firstRow - 1), UNO_QUERY_THROW);
-    Reference<beans::XPropertySet> end(sheet->getCellByPosition(place.lastColumn - 1, place.lastRow - 1), UNO_QUERY_THROW);
+    Reference<beans::XPropertySet> first(sheet->getCellByPosition(place.firstColumn - 1, place.firstRow - 1),
+                                         UNO_QUERY_THROW);
+    Reference<beans::XPropertySet> end(sheet->getCellByPosition(place.lastColumn - 1, place.lastRow - 1),
+                                       UNO_QUERY_THROW);
     first->getPropertyValue("Position") >>= from;
     end->getPropertyValue("Position") >>= to;
     end->getPropertyValue("Size") >>= last;
@@ -643,7 +679,7 @@ public:
     {
         session_->check();
         return session_->call(QStringLiteral("讀取工作表名稱"),
-                       [&] { return qs(Reference<container::XNamed>(sheet_, UNO_QUERY_THROW)->getName()); });
+                              [&] { return qs(Reference<container::XNamed>(sheet_, UNO_QUERY_THROW)->getName()); });
     }
     void setName(const QString& name) override
     {
@@ -783,12 +819,11 @@ public:
                 if (Reference<util::XCloseable> c{component, UNO_QUERY}; c.is())
                     c->close(true);
                 if (handler->askedAboutALock())
-                    throw SpreadsheetError(
-                        QStringLiteral("活頁簿 %1 正被另一個程式開啟中，現在無法寫入。").arg(name));
+                    throw SpreadsheetError(QStringLiteral("活頁簿 %1 正被另一個程式開啟中，現在無法寫入。").arg(name));
                 if (readOnly)
                     // Its changes could not be saved over it.
-                    throw SpreadsheetError(QStringLiteral("%1 只能以唯讀方式開啟活頁簿 %2，現在無法寫入。")
-                                               .arg(OfficeName, name));
+                    throw SpreadsheetError(
+                        QStringLiteral("%1 只能以唯讀方式開啟活頁簿 %2，現在無法寫入。").arg(OfficeName, name));
                 throw SpreadsheetError(
                     QStringLiteral("%1 不是可以讀取的 Excel 活頁簿（檔案可能損壞、不完整或不是活頁簿）。").arg(name));
             }
@@ -810,15 +845,19 @@ public:
                                            UNO_QUERY_THROW);
             // The office names new sheets in its own language; these names
             // are fixed.
-            Reference<sheet::XSpreadsheets> list = Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets();
+            Reference<sheet::XSpreadsheets> list
+                = Reference<sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets();
             Reference<container::XIndexAccess> indexed(list, UNO_QUERY_THROW);
             for (sal_Int32 i = 0; i < indexed->getCount(); ++i)
                 Reference<container::XNamed>(indexed->getByIndex(i), UNO_QUERY_THROW)
                     ->setName(ou(QStringLiteral("~morrowby%1").arg(i)));
             while (indexed->getCount() < sheets)
-                list->insertNewByName(ou(QStringLiteral("~morrowby%1").arg(indexed->getCount())), sal_Int16(indexed->getCount()));
+                list->insertNewByName(ou(QStringLiteral("~morrowby%1").arg(indexed->getCount())),
+                                      sal_Int16(indexed->getCount()));
             while (indexed->getCount() > sheets)
-                list->removeByName(Reference<container::XNamed>(indexed->getByIndex(indexed->getCount() - 1), UNO_QUERY_THROW)->getName());
+                list->removeByName(
+                    Reference<container::XNamed>(indexed->getByIndex(indexed->getCount() - 1), UNO_QUERY_THROW)
+                        ->getName());
             for (sal_Int32 i = 0; i < indexed->getCount(); ++i)
                 Reference<container::XNamed>(indexed->getByIndex(i), UNO_QUERY_THROW)
                     ->setName(ou(QStringLiteral("Sheet%1").arg(i + 1)));
@@ -844,9 +883,9 @@ public:
         // The new file is written beside the target and renamed over it only
         // once complete, so an interrupted save leaves the old file as it was.
         const fs::path partial = path.parent_path()
-                                 / toPath(QStringLiteral(".%1.%2.saving")
-                                              .arg(QString::fromStdU16String(path.filename().u16string()),
-                                                   QUuid::createUuid().toString(QUuid::Id128).left(8)));
+            / toPath(QStringLiteral(".%1.%2.saving")
+                         .arg(QString::fromStdU16String(path.filename().u16string()),
+                              QUuid::createUuid().toString(QUuid::Id128).left(8)));
         try {
             session_->call(QStringLiteral("儲存 %1").arg(name), [&] {
                 Reference<frame::XStorable> storable(docs_[std::size_t(index - 1)], UNO_QUERY_THROW);
@@ -862,7 +901,8 @@ public:
                 throw SpreadsheetError(QStringLiteral("無法儲存活頁簿：") + name);
             fs::rename(partial, path, ec);
             if (ec)
-                throw SpreadsheetError(QStringLiteral("無法取代 %1：%2").arg(name, QString::fromStdString(ec.message())));
+                throw SpreadsheetError(
+                    QStringLiteral("無法取代 %1：%2").arg(name, QString::fromStdString(ec.message())));
         } catch (...) {
             fs::remove(partial, ec);
             throw;
@@ -938,7 +978,8 @@ public:
             const auto list = sheetList();
             for (sal_Int32 i = 0; i < list->getCount(); ++i) {
                 Reference<sheet::XSpreadsheet> s(list->getByIndex(i), UNO_QUERY_THROW);
-                if (qs(Reference<container::XNamed>(s, UNO_QUERY_THROW)->getName()).compare(name, Qt::CaseInsensitive) == 0)
+                if (qs(Reference<container::XNamed>(s, UNO_QUERY_THROW)->getName()).compare(name, Qt::CaseInsensitive)
+                    == 0)
                     return handle(s);
             }
             throw SpreadsheetError(QStringLiteral("沒有名為「%1」的工作表").arg(name));
@@ -965,8 +1006,10 @@ public:
         return session_->call(QStringLiteral("新增工作表"), [&] {
             const auto v = view();
             const auto active = v->getActiveSheet();
-            const sal_Int16 at = Reference<sheet::XCellRangeAddressable>(active, UNO_QUERY_THROW)->getRangeAddress().Sheet;
-            Reference<sheet::XSpreadsheets> sheets = Reference<sheet::XSpreadsheetDocument>(activeDoc(), UNO_QUERY_THROW)->getSheets();
+            const sal_Int16 at
+                = Reference<sheet::XCellRangeAddressable>(active, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+            Reference<sheet::XSpreadsheets> sheets
+                = Reference<sheet::XSpreadsheetDocument>(activeDoc(), UNO_QUERY_THROW)->getSheets();
             const auto list = sheetList();
             auto taken = [&](const QString& candidate) {
                 for (sal_Int32 i = 0; i < list->getCount(); ++i) {
@@ -989,7 +1032,8 @@ public:
     std::unique_ptr<Range> range(const QString& address) override
     {
         check();
-        const auto sheet = session_->call(QStringLiteral("取得使用中的工作表"), [&] { return view()->getActiveSheet(); });
+        const auto sheet
+            = session_->call(QStringLiteral("取得使用中的工作表"), [&] { return view()->getActiveSheet(); });
         return makeRange(session_, sheet, address);
     }
 
@@ -998,9 +1042,10 @@ private:
 
     void connect(const Reference<uno::XComponentContext>& local)
     {
-        const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(process_->pipe()));
-        Reference<bridge::XUnoUrlResolver> resolver =
-            session_->call(QStringLiteral("連線準備"), [&] { return bridge::UnoUrlResolver::create(local); });
+        const OUString url
+            = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(process_->pipe()));
+        Reference<bridge::XUnoUrlResolver> resolver
+            = session_->call(QStringLiteral("連線準備"), [&] { return bridge::UnoUrlResolver::create(local); });
         QElapsedTimer timer;
         timer.start();
         for (;;) {
@@ -1018,8 +1063,9 @@ private:
             // instead of answering.
             OfficeCalls::pause(100);
             if (process_->ended(0))
-                throw SpreadsheetError(QStringLiteral("LibreOffice 啟動後立即結束了（%1），無法使用：請確認 %2 是可以執行的 LibreOffice。")
-                                           .arg(process_->exitText(), program_));
+                throw SpreadsheetError(
+                    QStringLiteral("LibreOffice 啟動後立即結束了（%1），無法使用：請確認 %2 是可以執行的 LibreOffice。")
+                        .arg(process_->exitText(), program_));
             if (timer.elapsed() > options_.startTimeoutMs) {
                 process_->stop(0);
                 throw SpreadsheetError(

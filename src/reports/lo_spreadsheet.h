@@ -3,8 +3,8 @@
 // of its own: soffice started with a private, temporary user profile and a
 // pipe of its own, so an office that the user has open is never touched, and
 // ended when the application quits or is destroyed, or when this program
-// ends, so no office outlives its export. Every call has a deadline. Documents are shown (not hidden): only a shown document keeps
-// and restores its active sheet.
+// ends, so no office outlives its export. Every call has a deadline. Documents are shown (not hidden): only a shown
+// document keeps and restores its active sheet.
 #include "spreadsheet.h"
 
 namespace morrowby {

@@ -41,7 +41,10 @@ CellBlock block(const QString& address)
     return *b;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QJsonObject toJson(const MemoryWorkbook& wb)
 {
@@ -105,9 +108,10 @@ std::optional<MemoryWorkbook> fromJson(const QByteArray& bytes)
             s.columnWidths[it.key()] = it.value().toDouble();
         for (const auto& cv : so.value("charts").toArray()) {
             const QJsonObject o = cv.toObject();
-            s.charts.push_back({o.value("kind").toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
-                                o.value("data").toString(), o.value("rows").toBool(), o.value("place").toString(),
-                                o.value("title").toString()});
+            s.charts.push_back(
+                {o.value("kind").toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
+                 o.value("data").toString(), o.value("rows").toBool(), o.value("place").toString(),
+                 o.value("title").toString()});
         }
         wb.sheets.push_back(std::move(s));
     }
@@ -163,10 +167,12 @@ public:
         if (const auto sheet = sheet_.lock())
             for (int r = block_.firstRow; r <= block_.lastRow && fits; ++r)
                 for (int c = block_.firstColumn; c <= block_.lastColumn; ++c)
-                    cellFails = office_.wouldFail({QStringLiteral("Range.Value"),
-                                                   describe(rows[std::size_t(r - block_.firstRow)][std::size_t(c - block_.firstColumn)]),
-                                                   columnName(c) + QString::number(r), sheet->name})
-                                || cellFails;
+                    cellFails
+                        = office_.wouldFail(
+                              {QStringLiteral("Range.Value"),
+                               describe(rows[std::size_t(r - block_.firstRow)][std::size_t(c - block_.firstColumn)]),
+                               columnName(c) + QString::number(r), sheet->name})
+                        || cellFails;
         if (cellFails) {
             office_.record({QStringLiteral("Range.Value"), u'{' + described.join(u';') + u'}', address_,
                             sheet_.lock()->name, true});
@@ -348,7 +354,8 @@ public:
             throw SpreadsheetError(QStringLiteral("活頁簿至少要有一個工作表"));
         auto book = std::make_shared<OpenBook>();
         for (int i = 1; i <= sheets; ++i)
-            book->sheets.push_back(std::make_shared<MemorySheet>(MemorySheet{QStringLiteral("Sheet%1").arg(i), {}, {}}));
+            book->sheets.push_back(
+                std::make_shared<MemorySheet>(MemorySheet{QStringLiteral("Sheet%1").arg(i), {}, {}}));
         book->active = book->sheets.front();
         books_.push_back(std::move(book));
     }
@@ -486,7 +493,10 @@ MemoryCell MemorySheet::cell(const QString& address) const
     return it == cells.end() ? MemoryCell{} : it->second;
 }
 
-QString MemorySheet::text(const QString& address) const { return valueText(value(address)); }
+QString MemorySheet::text(const QString& address) const
+{
+    return valueText(value(address));
+}
 
 MemoryWorkbook MemoryWorkbook::withSheets(int n, const QString& prefix)
 {

@@ -25,8 +25,8 @@ struct MemoryCell {
 struct MemorySheet {
     QString name;
     std::map<std::pair<int, int>, MemoryCell> cells; // (row, column) from 1
-    std::map<QString, double> columnWidths;           // "A" -> characters
-    std::vector<SheetChart> charts{};                  // data as "B2:C12"
+    std::map<QString, double> columnWidths;          // "A" -> characters
+    std::vector<SheetChart> charts{};                // data as "B2:C12"
 
     // The cell at an address such as "C16"; an untouched cell is empty.
     MemoryCell cell(const QString& address) const;

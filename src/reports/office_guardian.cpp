@@ -93,8 +93,7 @@ OfficeGuardian::~OfficeGuardian()
         ::close(pipe_);
     }
     if (guardian_ > 0)
-        while (::waitpid(guardian_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(guardian_, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 void OfficeGuardian::watch(pid_t group)

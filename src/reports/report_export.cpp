@@ -101,8 +101,8 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
             totals[0].push_back(std::monostate{});
         if (read < n) {
             allWhole = false;
-            problems << QStringLiteral("%1：%2").arg(name, problem ? problem->message
-                                                                 : QStringLiteral("只有 %1 筆資料").arg(read));
+            problems << QStringLiteral("%1：%2").arg(
+                name, problem ? problem->message : QStringLiteral("只有 %1 筆資料").arg(read));
         } else if (!totalFits) {
             problems << QStringLiteral("%1：總計超出可計算的範圍").arg(name);
         }

@@ -121,9 +121,9 @@ void endOffices(const QList<pid_t>& pids)
 QString ownProfilePrefix()
 {
     static const QString prefix = PrivateProfilePrefix
-                                  + QStringLiteral("%1-%2-")
-                                        .arg(QCoreApplication::applicationPid())
-                                        .arg(startTimeOf(QCoreApplication::applicationPid()));
+        + QStringLiteral("%1-%2-")
+              .arg(QCoreApplication::applicationPid())
+              .arg(startTimeOf(QCoreApplication::applicationPid()));
     return prefix;
 }
 

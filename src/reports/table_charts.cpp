@@ -32,7 +32,7 @@ std::optional<SheetChart> daySheetChart(int questions, const QString& today)
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
     return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, 20),
-                     QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
+                      QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
 }
 
 std::optional<SheetChart> reportChart(int questions, int days)
@@ -42,7 +42,7 @@ std::optional<SheetChart> reportChart(int questions, int days)
     const int n = std::min(questions, int(TableCapacity));
     const int lastDay = 1 + std::min(days, ReportMaxDays);
     return SheetChart{ChartKind::Lines, blockAddress({1, 2, lastDay, n + 2}), true, besideTable(lastDay, 20),
-                     QStringLiteral("Morrowby")};
+                      QStringLiteral("Morrowby")};
 }
 
 } // namespace morrowby

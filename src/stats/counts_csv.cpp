@@ -54,9 +54,10 @@ Result<CsvWritten> writeCountsCsv(const ProgramFolder& folder, const QStringList
 {
     std::vector<CsvDay> days;
     CsvWritten written;
-    written.problems = readListedDays(folder, listedNames, questions, [&](const QString& name, const DayRecords& records) {
-        days.push_back({isoDayDate(name), records});
-    });
+    written.problems
+        = readListedDays(folder, listedNames, questions, [&](const QString& name, const DayRecords& records) {
+              days.push_back({isoDayDate(name), records});
+          });
     written.days = int(days.size());
     if (days.empty())
         return written;

@@ -32,8 +32,8 @@ QString isoDayDate(const QString& listedName);
 QString csvFileName(const QStringList& listedNames);
 
 struct CsvWritten {
-    int days = 0;          // days written
-    QStringList problems;  // one per listed file left out
+    int days = 0;         // days written
+    QStringList problems; // one per listed file left out
 };
 
 // Reads the first `questions` records of every listed day and writes the

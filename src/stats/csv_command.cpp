@@ -11,11 +11,13 @@ void exportCountsCsv(AppContext& context, const QStringList& listedDays)
 {
     Prompts& prompts = context.prompts;
     if (listedDays.isEmpty()) {
-        prompts.message(QStringLiteral("你沒有選擇任何檔案!\n請先在檔案清單選取日期，按右鍵加入統計清單，再匯出 CSV 檔案。"));
+        prompts.message(
+            QStringLiteral("你沒有選擇任何檔案!\n請先在檔案清單選取日期，按右鍵加入統計清單，再匯出 CSV 檔案。"));
         return;
     }
     const QString proposed = toQString(context.folder.output() / toPath(csvFileName(listedDays)));
-    QString chosen = prompts.saveFileName(QStringLiteral("匯出 CSV 檔案"), proposed, QStringLiteral("CSV 檔案 (*.csv)"));
+    QString chosen
+        = prompts.saveFileName(QStringLiteral("匯出 CSV 檔案"), proposed, QStringLiteral("CSV 檔案 (*.csv)"));
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
@@ -23,7 +25,8 @@ void exportCountsCsv(AppContext& context, const QStringList& listedDays)
 
     const auto written = writeCountsCsv(context.folder, listedDays, context.table.QuesCount, toPath(chosen));
     if (!written) {
-        prompts.message(QStringLiteral("無法寫入 CSV 檔案 %1，沒有匯出任何資料（原有的檔案保持原樣）。\n%2").arg(chosen, written.error()));
+        prompts.message(QStringLiteral("無法寫入 CSV 檔案 %1，沒有匯出任何資料（原有的檔案保持原樣）。\n%2")
+                            .arg(chosen, written.error()));
         return;
     }
     if (written->days == 0) {

@@ -28,7 +28,8 @@ void DayListWindow::buildDayList(QWidget* surface)
     cmdExcle_ = pictureButton(surface, QStringLiteral("cmdExcle"), QStringLiteral("匯入Excle"),
                               QStyle::SP_FileDialogDetailedView);
     cmdQuit_ = pictureButton(surface, QStringLiteral("cmdQuit"), QStringLiteral("返回"), QStyle::SP_ArrowBack);
-    cmdChart_ = pictureButton(surface, QStringLiteral("cmdChart"), QStringLiteral("圖表"), QStyle::SP_FileDialogContentsView);
+    cmdChart_
+        = pictureButton(surface, QStringLiteral("cmdChart"), QStringLiteral("圖表"), QStyle::SP_FileDialogContentsView);
     pb_ = progressStrip(surface);
 
     // Only its count and its refresh matter: the exports name the next

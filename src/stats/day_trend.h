@@ -12,15 +12,15 @@
 namespace morrowby {
 
 struct TrendLine {
-    QString text;                   // the report's row label of the question
-    std::vector<long long> counts;  // one per day read, in list order
+    QString text;                  // the report's row label of the question
+    std::vector<long long> counts; // one per day read, in list order
     long long total = 0;
 };
 
 struct DayTrend {
-    QStringList days;               // the dates of the days read, as listed
-    std::vector<TrendLine> lines;   // highest total first, at most ten
-    QStringList problems;           // one per listed file left out
+    QStringList days;             // the dates of the days read, as listed
+    std::vector<TrendLine> lines; // highest total first, at most ten
+    QStringList problems;         // one per listed file left out
 };
 
 // `labels` are the report's row labels (FmtText); where one is empty the

@@ -31,9 +31,8 @@ constexpr int ButtonTop = 4155, ButtonHeight = 855;
 
 Gradient rankingGradient()
 {
-    return linesFromBottom([](int c) {
-        return QColor(colourComponent(c / 3.0), colourComponent(c / 2.0), colourComponent(c / 3.0));
-    });
+    return linesFromBottom(
+        [](int c) { return QColor(colourComponent(c / 3.0), colourComponent(c / 2.0), colourComponent(c / 3.0)); });
 }
 
 } // namespace

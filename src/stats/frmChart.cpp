@@ -47,9 +47,16 @@ QStringList distinct(const QStringList& names)
 }
 
 // Ten lines, ten colours told apart easily; the first is the program's blue.
-const QColor LineColours[] = {QColor::fromRgb(ChartBlue), {214, 39, 40}, {44, 160, 44}, {255, 127, 14},
-                              {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
-                              {188, 189, 34}, {23, 190, 207}};
+const QColor LineColours[] = {QColor::fromRgb(ChartBlue),
+                              {214, 39, 40},
+                              {44, 160, 44},
+                              {255, 127, 14},
+                              {148, 103, 189},
+                              {140, 86, 75},
+                              {227, 119, 194},
+                              {127, 127, 127},
+                              {188, 189, 34},
+                              {23, 190, 207}};
 
 QChartView* chartView(QWidget* parent, const QString& name)
 {
@@ -255,8 +262,8 @@ QChartView* frmChart::chartTab(int index) const
 
 void frmChart::print()
 {
-    const Failure failure =
-        printOnDefaultPrinter(pdfOutput, ChartPrint, [this](QPrinter& printer) { return PrintDown(printer); });
+    const Failure failure
+        = printOnDefaultPrinter(pdfOutput, ChartPrint, [this](QPrinter& printer) { return PrintDown(printer); });
     if (failure)
         prompts_.message(failure->message);
 }

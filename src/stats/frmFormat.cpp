@@ -27,9 +27,8 @@ constexpr int ButtonTop = 4200, ButtonWidth = 1035, ButtonHeight = 735;
 
 Gradient reportGradient()
 {
-    return linesFromBottom([](int c) {
-        return QColor(colourComponent(c / 2.0), colourComponent(c / 3.0), colourComponent(c / 4.0));
-    });
+    return linesFromBottom(
+        [](int c) { return QColor(colourComponent(c / 2.0), colourComponent(c / 3.0), colourComponent(c / 4.0)); });
 }
 
 const QString FormatTip = QStringLiteral("日期為X軸,問題為Y軸");

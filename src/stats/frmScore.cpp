@@ -118,8 +118,8 @@ void frmScore::showChart()
 
 void frmScore::printRanking()
 {
-    const Failure failure =
-        printOnDefaultPrinter(pdfOutput, RankingPrint, [this](QPrinter& printer) { return PrintDown(printer); });
+    const Failure failure
+        = printOnDefaultPrinter(pdfOutput, RankingPrint, [this](QPrinter& printer) { return PrintDown(printer); });
     if (failure)
         ctx_.prompts.message(failure->message);
 }

@@ -71,7 +71,8 @@ SummedRanking rankListedDays(const ProgramFolder& folder, const QStringList& day
         for (int j = 0; j < n; ++j) {
             next[j] = sums.sum[j].value_or(0);
             if (!addCount(next[j], wholeCount(day.count(j))))
-                return Error{QStringLiteral("加上這一天後第 %1 題的次數總和超出可計算的範圍，這一天沒有計入").arg(j + 1)};
+                return Error{
+                    QStringLiteral("加上這一天後第 %1 題的次數總和超出可計算的範圍，這一天沒有計入").arg(j + 1)};
         }
         for (int j = 0; j < n; ++j)
             sums.sum[j] = next[j];

@@ -6,8 +6,7 @@
 
 namespace morrowby {
 
-QStringList readReportTexts(const ProgramFolder& folder, const QStringList& days, int questions,
-                            ReportTexts& FmtText)
+QStringList readReportTexts(const ProgramFolder& folder, const QStringList& days, int questions, ReportTexts& FmtText)
 {
     const int n = std::clamp(questions, 0, TableCapacity);
     DayRecordsReader reader;

@@ -14,7 +14,6 @@ using ReportTexts = std::array<QString, TableCapacity>;
 // Puts the texts of the first `questions` records of each listed file into
 // positions 0 .. questions-1 of `FmtText`. A file that cannot be read leaves
 // `FmtText` as it was; one message per such file comes back.
-QStringList readReportTexts(const ProgramFolder& folder, const QStringList& days, int questions,
-                            ReportTexts& FmtText);
+QStringList readReportTexts(const ProgramFolder& folder, const QStringList& days, int questions, ReportTexts& FmtText);
 
 } // namespace morrowby

@@ -38,7 +38,8 @@ Failure printWindowImage(QWidget& window, QPrinter& printer, const PrintNames& n
     QPicture image;
     {
         QPainter recorder(&image);
-        window.render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren));
+        window.render(&recorder, QPoint(), QRegion(),
+                      QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren));
     }
     // A picture plays at its size on screen (scaled to the printer's
     // resolution by itself); it is made smaller where the page is smaller.

@@ -20,8 +20,8 @@ Gradient chooserGradient()
 {
     Gradient g;
     for (int i = 100; i <= 900; ++i)
-        g.steps.push_back({double(i - 100), QColor(colourComponent(i / 4.0), colourComponent(i / 3.0),
-                                                   colourComponent(i / 2.0))});
+        g.steps.push_back(
+            {double(i - 100), QColor(colourComponent(i / 4.0), colourComponent(i / 3.0), colourComponent(i / 2.0))});
     return g;
 }
 

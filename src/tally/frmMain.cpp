@@ -34,8 +34,8 @@ namespace morrowby {
 namespace {
 
 // Layout in twips.
-constexpr int RowTop = 1320;     // top of row 0
-constexpr int RowPitch = 480;    // rows are 480 twips apart
+constexpr int RowTop = 1320;  // top of row 0
+constexpr int RowPitch = 480; // rows are 480 twips apart
 constexpr int RowHeight = 375;
 constexpr int AddLeft = 60, DelLeft = 480, NumLeft = 900, NumWidth = 675;
 constexpr int QuesLeft = 1620, QuesWidth = 5805, CntLeft = 7500, CntWidth = 1095;
@@ -49,16 +49,17 @@ Gradient mainGradient()
     // For i from 100 to 900: a line at i - 100, red = green = i / 3, blue = i.
     Gradient g;
     for (int i = 100; i <= 900; ++i)
-        g.steps.push_back({double(i - 100), QColor(colourComponent(i / 3.0), colourComponent(i / 3.0),
-                                                   colourComponent(i))});
+        g.steps.push_back(
+            {double(i - 100), QColor(colourComponent(i / 3.0), colourComponent(i / 3.0), colourComponent(i))});
     return g;
 }
 
 } // namespace
 
 frmMain::frmMain(AppContext& context, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowCloseButtonHint),
       ctx_(context), journal_(journalPath(context.folder))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -387,7 +388,8 @@ void frmMain::buildKeys()
         const QString d = QString::number((k + 1) % 10);
         cmdAdd_[k]->setToolTip(QStringLiteral("這一題的次數加 1（Ctrl+%1）").arg(d));
         cmdDel_[k]->setToolTip(QStringLiteral("這一題的次數減 1（Ctrl+Shift+%1）").arg(d));
-        txtCnt_[k]->setToolTip(QStringLiteral("可以輸入次數，再按「+」或「-」從它算起（Ctrl+Z 復原上一筆計數，Ctrl+Y 重做）"));
+        txtCnt_[k]->setToolTip(
+            QStringLiteral("可以輸入次數，再按「+」或「-」從它算起（Ctrl+Z 復原上一筆計數，Ctrl+Y 重做）"));
     }
     key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Command(1)->click(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Command(2)->click(); });
@@ -426,8 +428,8 @@ void frmMain::count(int k, int step)
     // a number with no table position behind it changes nothing.
     const double n = numericValue(number);
     const int position = int(std::nearbyint(n)) - 1;
-    const bool hasQuestion = !number.isEmpty() && n == std::nearbyint(n) && position >= 0
-        && position < ctx_.table.QuesCount;
+    const bool hasQuestion
+        = !number.isEmpty() && n == std::nearbyint(n) && position >= 0 && position < ctx_.table.QuesCount;
     if (hasQuestion && (step > 0 || current > 0)) {
         if (!withinCountLimit(current + step)) {
             ctx_.prompts.message(QStringLiteral("次數不能超過 ±999999999999，第 %1 題的次數沒有改變。").arg(number));
@@ -596,8 +598,9 @@ bool frmMain::mayOverwrite(const QString& name)
     if (fileStamp(ctx_.folder.reportFile(name)) == expected)
         return true;
     const bool overwrite = ctx_.prompts.yesNo(
-        QStringLiteral("檔案 %1 在載入或上次儲存之後，已經被別的程式（或另一個 Morrowby）改過了。\n\n"
-                       "要用程式中目前的次數覆蓋這個檔案嗎？\n按「是」覆蓋；按「否」不儲存，檔案和程式中的次數都保持原樣。")
+        QStringLiteral(
+            "檔案 %1 在載入或上次儲存之後，已經被別的程式（或另一個 Morrowby）改過了。\n\n"
+            "要用程式中目前的次數覆蓋這個檔案嗎？\n按「是」覆蓋；按「否」不儲存，檔案和程式中的次數都保持原樣。")
             .arg(name));
     if (!overwrite)
         panel1_->setText(QStringLiteral("沒有儲存：%1 已被別的程式改過，次數仍保留在程式中。").arg(name));

@@ -83,10 +83,10 @@ public:
     // The windows of the other subsystems, opened from the toolbar. Each is
     // empty until the subsystem installs it; an empty one does nothing.
     struct Openers {
-        std::function<void()> topTen;   // Command6 "今日排行", after Progress
-        std::function<void()> ranking;  // Command8 "累積排行"
-        std::function<void()> format;   // Command10 "格式設定"
-        std::function<void()> toolbox;  // Command9 "老婆專用", after a good save
+        std::function<void()> topTen;  // Command6 "今日排行", after Progress
+        std::function<void()> ranking; // Command8 "累積排行"
+        std::function<void()> format;  // Command10 "格式設定"
+        std::function<void()> toolbox; // Command9 "老婆專用", after a good save
     };
     Openers openers;
 

@@ -6,7 +6,9 @@
 
 namespace morrowby {
 
-FileListBox::FileListBox(const QString& pattern, QWidget* parent) : QListWidget(parent), pattern_(pattern) {}
+FileListBox::FileListBox(const QString& pattern, QWidget* parent) : QListWidget(parent), pattern_(pattern)
+{
+}
 
 void FileListBox::setFolder(const fs::path& folder)
 {

@@ -15,7 +15,7 @@ namespace morrowby {
 int colourComponent(double value);
 
 struct GradientLine {
-    double at;     // y for horizontal lines, x for vertical ones, in scale units
+    double at; // y for horizontal lines, x for vertical ones, in scale units
     QColor colour;
 };
 

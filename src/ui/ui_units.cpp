@@ -16,8 +16,9 @@ QFont mingFont(double points, bool bold, bool italic)
 
 void installFontSubstitution()
 {
-    QFont::insertSubstitutions(MingFamily, QStringList{QStringLiteral("AR PL UMing TW"), QStringLiteral("PMingLiU"),
-                                            QStringLiteral("AR PL UMing HK"), QStringLiteral("Noto Serif CJK TC")});
+    QFont::insertSubstitutions(MingFamily,
+                               QStringList{QStringLiteral("AR PL UMing TW"), QStringLiteral("PMingLiU"),
+                                           QStringLiteral("AR PL UMing HK"), QStringLiteral("Noto Serif CJK TC")});
 }
 
 } // namespace morrowby

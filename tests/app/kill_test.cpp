@@ -41,9 +41,11 @@ public:
     Display()
     {
         for (int n = 100 + getpid() % 300; n < 1000 && display_.isEmpty(); n += 7) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            server_.start(QStringLiteral("Xvfb"),
+                          {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
             if (!server_.waitForStarted())
                 return;
             if (waitFor([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 5000))
@@ -107,7 +109,8 @@ public:
     {
         QString id;
         if (!waitFor([&] {
-                const QStringList ids = run({"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts);
+                const QStringList ids
+                    = run({"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts);
                 id.clear();
                 for (const QString& candidate : ids)
                     if (candidate != not_)
@@ -192,14 +195,16 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
                 keys.run({"key", "Escape"});
         }
         ASSERT_TRUE(loaded) << "nothing loaded";
-        keys.into("^Morrowby [0-9]", {"ctrl+2", "ctrl+2", "ctrl+3", "Page_Down", "ctrl+1", "ctrl+shift+4",
-                                       "ctrl+0", "Page_Down", "ctrl+4", "ctrl+4", "ctrl+z"});
+        keys.into("^Morrowby [0-9]",
+                  {"ctrl+2", "ctrl+2", "ctrl+3", "Page_Down", "ctrl+1", "ctrl+shift+4", "ctrl+0", "Page_Down", "ctrl+4",
+                   "ctrl+4", "ctrl+z"});
         size_t journalled = 0;
         std::vector<double> seen;
         EXPECT_TRUE(waitFor([&] {
             seen = unsavedAfter(journalPath(ProgramFolder{root}), counts, journalled);
             return journalled == steps;
-        })) << "journalled steps: " << journalled;
+        })) << "journalled steps: "
+            << journalled;
         EXPECT_EQ(seen, expected);
         ::kill(pid_t(first.process.processId()), SIGKILL);
         first.process.waitForFinished();

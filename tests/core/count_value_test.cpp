@@ -10,7 +10,8 @@ TEST(NumericValue, NumberAtTheStartOfTheText)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0}, {"abc", 0}, {"7", 7}, {"  12", 12}, {"4.5", 4.5}, {"-3", -3}, {"12abc", 12}, {"+2", 2}, {".5", 0.5}, {"3.", 3},
+        {"", 0},    {"abc", 0},    {"7", 7},  {"  12", 12}, {"4.5", 4.5},
+        {"-3", -3}, {"12abc", 12}, {"+2", 2}, {".5", 0.5},  {"3.", 3},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(numericValue(QString::fromUtf8(c.text)), c.value) << c.text;

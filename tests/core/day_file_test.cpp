@@ -15,7 +15,8 @@ TEST(DayFile, ThreeQuestionsRoundTripByteForByte)
     TempProgramFolder dir;
     const DayRecords records{{"1", true, "First", 0.0}, {"2", true, "Second", 4.0}, {"3", true, "Third", 1.0}};
     ASSERT_FALSE(writeDayFile(dir.report("a.sco"), records));
-    EXPECT_EQ(readBytes(dir.report("a.sco")), QByteArray("\"1\",\"First\",0\r\n\"2\",\"Second\",4\r\n\"3\",\"Third\",1\r\n"));
+    EXPECT_EQ(readBytes(dir.report("a.sco")),
+              QByteArray("\"1\",\"First\",0\r\n\"2\",\"Second\",4\r\n\"3\",\"Third\",1\r\n"));
     auto back = readDayFile(dir.report("a.sco"));
     ASSERT_TRUE(back) << back.error().toStdString();
     ASSERT_EQ(back->size(), 3u);
@@ -29,8 +30,7 @@ TEST(DayFile, ChineseTextsAreWrittenInBig5AndReadBack)
     TempProgramFolder dir;
     const DayRecords records{{"1", true, "如何列印帳單, 收據?", 12.0}, {"2", true, "忘記密碼", CountValue{}}};
     ASSERT_FALSE(writeDayFile(dir.report("b.sco"), records));
-    EXPECT_EQ(readBytes(dir.report("b.sco")),
-              big5("\"1\",\"如何列印帳單, 收據?\",12\r\n\"2\",\"忘記密碼\",\r\n"));
+    EXPECT_EQ(readBytes(dir.report("b.sco")), big5("\"1\",\"如何列印帳單, 收據?\",12\r\n\"2\",\"忘記密碼\",\r\n"));
     auto back = readDayFile(dir.report("b.sco"));
     ASSERT_TRUE(back);
     EXPECT_EQ((*back)[0].text, "如何列印帳單, 收據?");
@@ -105,7 +105,10 @@ TEST(DayFile, FaultsNameTheFileAndLine)
     };
     for (const auto& c : cases) {
         auto content = parseDayFile(c.bytes, "t.sco");
-        ASSERT_TRUE(content.problem) << c.bytes.toHex().toStdString() << " read as " << (content.records.empty() ? std::string() : content.records[0].text.toUtf8().toHex().toStdString());
+        ASSERT_TRUE(content.problem) << c.bytes.toHex().toStdString() << " read as "
+                                     << (content.records.empty()
+                                             ? std::string()
+                                             : content.records[0].text.toUtf8().toHex().toStdString());
         EXPECT_TRUE(content.problem->message.contains("t.sco")) << content.problem->message.toStdString();
         EXPECT_TRUE(content.problem->message.contains(QString::fromUtf8(c.says)))
             << content.problem->message.toStdString();

@@ -11,14 +11,19 @@ using namespace morrowby::test;
 TEST(ListedDay, PlainNamesOfTheReportFolderAndNothingOutside)
 {
     TempProgramFolder dir;
-    const QStringList plain{"10-15-1999.sco", " 10-15-1999.sco", "10-15-1999.sco ", "早:晚?.sco", "CON.sco",
-                            "a*b<c>|d\".sco", "...sco"};
+    const QStringList plain{"10-15-1999.sco", " 10-15-1999.sco", "10-15-1999.sco ", "早:晚?.sco",
+                            "CON.sco",        "a*b<c>|d\".sco",  "...sco"};
     for (const QString& name : plain) {
         const auto path = listedDayPath(dir.folder(), name);
         ASSERT_TRUE(path) << name.toStdString() << ": " << path.error().toStdString();
         EXPECT_EQ(*path, dir.report(name));
     }
-    const QStringList outside{"", ".", "..", "../Temp/10-15-1999.sco", "sub/10-15-1999.sco", "a\\b.sco",
+    const QStringList outside{"",
+                              ".",
+                              "..",
+                              "../Temp/10-15-1999.sco",
+                              "sub/10-15-1999.sco",
+                              "a\\b.sco",
                               QStringLiteral("a") + QChar(0) + "b.sco"};
     for (const QString& name : outside) {
         const auto path = listedDayPath(dir.folder(), name);

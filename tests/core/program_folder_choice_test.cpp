@@ -45,15 +45,24 @@ TEST(ProgramFolderChoice, WhichFolderARunUses)
         fs::path folder;
         S source;
     } cases[] = {
-        {"installed: the user's data home", {in.bin, {}, {}, {}, home}, in.root / "home/.local/share/Morrowby", S::UserData},
+        {"installed: the user's data home",
+         {in.bin, {}, {}, {}, home},
+         in.root / "home/.local/share/Morrowby",
+         S::UserData},
         {"XDG_DATA_HOME", {in.bin, {}, {}, toQString(in.root / "data"), home}, in.root / "data/Morrowby", S::UserData},
-        {"a relative XDG_DATA_HOME is ignored", {in.bin, {}, {}, QStringLiteral("rel"), home},
-         in.root / "home/.local/share/Morrowby", S::UserData},
+        {"a relative XDG_DATA_HOME is ignored",
+         {in.bin, {}, {}, QStringLiteral("rel"), home},
+         in.root / "home/.local/share/Morrowby",
+         S::UserData},
         {"the environment", {in.bin, {}, toQString(in.root / "env"), {}, home}, in.root / "env", S::Environment},
-        {"the command line over the environment", {in.bin, toQString(in.root / "cmd"), toQString(in.root / "env"), {}, home},
-         in.root / "cmd", S::CommandLine},
-        {"no installation beside: the executable's folder", {in.root / "elsewhere", {}, {}, {}, home},
-         in.root / "elsewhere", S::Executable},
+        {"the command line over the environment",
+         {in.bin, toQString(in.root / "cmd"), toQString(in.root / "env"), {}, home},
+         in.root / "cmd",
+         S::CommandLine},
+        {"no installation beside: the executable's folder",
+         {in.root / "elsewhere", {}, {}, {}, home},
+         in.root / "elsewhere",
+         S::Executable},
     };
     for (const Case& c : cases) {
         const auto choice = chooseProgramFolder(c.inputs);

@@ -68,9 +68,9 @@ void compare(QByteArrayView bytes, int count, Comparison& seen)
 
 QByteArray mutated(QByteArray bytes, std::mt19937& random)
 {
-    static const char interesting[] = {'"', ',', '\r', '\n', ' ', '\t', '-', '.', '0', '9', '+', 'e', '\0',
-                                       '\x40', '\x7E', '\x7F', '\x80', '\xA1', '\xA4', '\xC6', '\xF9', '\xFE',
-                                       '\xFF', '\xEF', '\xBB', '\xBF'};
+    static const char interesting[]
+        = {'"',    ',',    '\r',   '\n',   ' ',    '\t',   '-',    '.',    '0',    '9',    '+',    'e',    '\0',
+           '\x40', '\x7E', '\x7F', '\x80', '\xA1', '\xA4', '\xC6', '\xF9', '\xFE', '\xFF', '\xEF', '\xBB', '\xBF'};
     std::uniform_int_distribution<int> pick(0, 99);
     const int edits = 1 + pick(random) % 4;
     for (int e = 0; e < edits; ++e) {

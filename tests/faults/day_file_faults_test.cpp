@@ -51,8 +51,7 @@ TEST(DayFileFaults, LoadsRefuseNumbersOutOfLineAndCountsBeyondTheLimit)
         {"a number no save can write", "\"1,5\",\"Printer\",10\r\n", "第 1 行"},
         {"a number code page 950 cannot hold",
          QByteArray("\xEF\xBB\xBF") + QString("\"1\",\"a\",1\r\n\"2😀\",\"b\",2\r\n").toUtf8(), "第 2 行"},
-        {"a bare number a save writes as a byte-order mark", QByteArray::fromBase64("Ce+7v78JABAAACwJLAkg"),
-         "第 1 行"},
+        {"a bare number a save writes as a byte-order mark", QByteArray::fromBase64("Ce+7v78JABAAACwJLAkg"), "第 1 行"},
         {"a count beyond the limit", "\"1\",\"a\",1\r\n\"2\",\"b\",9000000000000000000\r\n", "第 2 行"},
     };
     for (const auto& c : cases) {
@@ -65,7 +64,8 @@ TEST(DayFileFaults, LoadsRefuseNumbersOutOfLineAndCountsBeyondTheLimit)
         t.window.mnuToday()->trigger();
         ASSERT_EQ(t.prompts.messages().size(), messages + 1) << c.what;
         const QString message = t.prompts.messages().back();
-        EXPECT_TRUE(message.contains(Today + " " + QString::fromUtf8(c.line))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(Today + " " + QString::fromUtf8(c.line)))
+            << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains("問題表沒有改變")) << c.what;
         expectUnchanged(t, before);
         EXPECT_EQ(readBytes(t.dir.report(Today)), c.bytes) << c.what;
@@ -75,7 +75,8 @@ TEST(DayFileFaults, LoadsRefuseNumbersOutOfLineAndCountsBeyondTheLimit)
 TEST(DayFileFaults, APressBeyondTheCountLimitSaysSoAndCountsNothing)
 {
     TallyDay t;
-    t.dir.writeBytes("Report/10-15-1999.sco", "\"1\",\"a\",999999999999\r\n\"2\",\"b\",-999999999999\r\n\"3\",\"c\",1\r\n");
+    t.dir.writeBytes("Report/10-15-1999.sco",
+                     "\"1\",\"a\",999999999999\r\n\"2\",\"b\",-999999999999\r\n\"3\",\"c\",1\r\n");
     t.window.show();
     t.window.mnuToday()->trigger();
     ASSERT_EQ(t.context.table.QuesCount, 3);

@@ -45,8 +45,7 @@ TEST(FileErrorText, ASaveThatFailsSaysTheCauseInChinese)
         {"the report folder missing",
          [](TallyDay& t) { fs::rename(t.dir.root() / "Report", t.dir.root() / "Report.away"); },
          [](TallyDay& t) { fs::rename(t.dir.root() / "Report.away", t.dir.root() / "Report"); }, "找不到"},
-        {"a read-only file",
-         [&](TallyDay& t) { fs::permissions(t.dir.report(today), fs::perms::owner_read); },
+        {"a read-only file", [&](TallyDay& t) { fs::permissions(t.dir.report(today), fs::perms::owner_read); },
          [&](TallyDay& t) { fs::permissions(t.dir.report(today), fs::perms::owner_all); }, "唯讀"},
     };
     for (const Case& c : cases) {
@@ -68,9 +67,11 @@ TEST(FileErrorText, ASaveThatFailsSaysTheCauseInChinese)
 
 TEST(FileErrorText, TheCommonCausesHaveTextsOfTheirOwn)
 {
-    for (const int error : {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, ETXTBSY, EBUSY, EIO}) {
+    for (const int error :
+         {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, ETXTBSY, EBUSY, EIO}) {
         SCOPED_TRACE(error);
         EXPECT_FALSE(hasEnglish(fileErrorReason(error))) << fileErrorReason(error).toStdString();
     }
-    EXPECT_TRUE(fileErrorText("無法建立檔案", "/x/Report/a.sco", ENOSPC).startsWith("無法建立檔案 /x/Report/a.sco：磁碟已滿"));
+    EXPECT_TRUE(
+        fileErrorText("無法建立檔案", "/x/Report/a.sco", ENOSPC).startsWith("無法建立檔案 /x/Report/a.sco：磁碟已滿"));
 }

@@ -22,23 +22,25 @@ TEST(LoadFaults, DayFileDeletedWhileTheChooserIsOpen)
     const size_t messages = t.prompts.messages().size();
 
     bool chose = false;
-    whenModal([&](QWidget* w) {
-        auto* load = qobject_cast<frmLoad*>(w);
-        ASSERT_NE(load, nullptr);
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < load->fle()->count(); ++i)
-            if (load->fle()->item(i)->text() == "10-14-1999.sco")
-                item = load->fle()->item(i);
-        ASSERT_NE(item, nullptr);
-        fs::remove(t.dir.report("10-14-1999.sco"));
-        load->fle()->setCurrentItem(item);
-        const QPoint at = load->fle()->visualItemRect(item).center();
-        QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        EXPECT_EQ(load->labSize(1)->text(), "10-14-1999.sco");
-        EXPECT_EQ(load->labSize(0)->text(), "") << "no size for a file that is gone";
-        QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
-        chose = true;
-    }, "frmLoad");
+    whenModal(
+        [&](QWidget* w) {
+            auto* load = qobject_cast<frmLoad*>(w);
+            ASSERT_NE(load, nullptr);
+            QListWidgetItem* item = nullptr;
+            for (int i = 0; i < load->fle()->count(); ++i)
+                if (load->fle()->item(i)->text() == "10-14-1999.sco")
+                    item = load->fle()->item(i);
+            ASSERT_NE(item, nullptr);
+            fs::remove(t.dir.report("10-14-1999.sco"));
+            load->fle()->setCurrentItem(item);
+            const QPoint at = load->fle()->visualItemRect(item).center();
+            QTest::mouseClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(load->labSize(1)->text(), "10-14-1999.sco");
+            EXPECT_EQ(load->labSize(0)->text(), "") << "no size for a file that is gone";
+            QTest::mouseDClick(load->fle()->viewport(), Qt::LeftButton, {}, at);
+            chose = true;
+        },
+        "frmLoad");
     t.window.mnuPast()->trigger();
     ASSERT_TRUE(chose);
 

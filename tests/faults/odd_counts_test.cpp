@@ -28,8 +28,10 @@ TEST(OddCounts, LoadSaveLoadKeepsEveryCount)
 {
     TallyDay t;
     const QByteArray huge = "999999999999";
-    t.dir.writeBytes("Report/10-15-1999.sco", "\"1\",\"a\"," + huge + "\r\n\"2\",\"b\",0.0000001\r\n"
-                     "\"3\",\"c\",-999999999999.0\r\n\"4\",\"d\",0.1234567890123456789\r\n\"5\",\"e\",\r\n");
+    t.dir.writeBytes("Report/10-15-1999.sco",
+                     "\"1\",\"a\"," + huge
+                         + "\r\n\"2\",\"b\",0.0000001\r\n"
+                           "\"3\",\"c\",-999999999999.0\r\n\"4\",\"d\",0.1234567890123456789\r\n\"5\",\"e\",\r\n");
     t.window.mnuToday()->trigger();
     ASSERT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     const QStringList loaded = shown(t.countsInMemory());

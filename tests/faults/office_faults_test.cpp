@@ -122,7 +122,8 @@ if sys.argv[2] in names:
 print(json.dumps({"names": names, "c3": c3}))
 )";
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), toQString(path), Today});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), toQString(path), Today});
     if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
         return std::nullopt;
     const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -437,19 +438,19 @@ TEST(OfficeKilledOnce, TheNextExportWritesTheDay)
     EXPECT_TRUE(ownOffices().empty()) << "no office outlives its export";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DailyLog, OfficeKilled,
-    testing::Values(KillPoint{"AtTheArchiveNotice", true, std::nullopt},
-                    KillPoint{"WhileWritingCells", false, KilledOffice::At::FirstCellWrite},
-                    KillPoint{"WhileSaving", false, KilledOffice::At::WhileSaving}),
-    [](const testing::TestParamInfo<KillPoint>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DailyLog, OfficeKilled,
+                         testing::Values(KillPoint{"AtTheArchiveNotice", true, std::nullopt},
+                                         KillPoint{"WhileWritingCells", false, KilledOffice::At::FirstCellWrite},
+                                         KillPoint{"WhileSaving", false, KilledOffice::At::WhileSaving}),
+                         [](const testing::TestParamInfo<KillPoint>& info) { return info.param.name; });
 
 namespace {
 
 // An environment variable set for one test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -511,8 +512,8 @@ struct DayBeforeExport {
             EXPECT_TRUE(m.contains(part)) << "「" << part.toStdString() << "」 in: " << m.toStdString();
         EXPECT_FALSE(t.prompts.messages().contains(DoneMessage)) << t.prompts.messages().join('\n').toStdString();
         expectTheDayUntouched(t, boxes);
-        EXPECT_EQ(snapshot(t.dir.root()), before) << "every file as it was; Report holds "
-                                                  << listing(t.dir.root() / "Report").toStdString();
+        EXPECT_EQ(snapshot(t.dir.root()), before)
+            << "every file as it was; Report holds " << listing(t.dir.root() / "Report").toStdString();
         EXPECT_TRUE(ownOffices().empty()) << "no office outlives its export";
     }
 
@@ -771,7 +772,7 @@ TEST(OfficeFaults, AnOfficeWhoseMorrowbyDiedDoesNotHoldTheLog)
                 ::kill(guardian, SIGKILL);
         }
         ::kill(holder.program, SIGKILL);
-        {   // dead: gone or a zombie nobody collects
+        { // dead: gone or a zombie nobody collects
             QElapsedTimer waited;
             waited.start();
             auto dead = [&] {

@@ -45,10 +45,8 @@ void fillDisk(const fs::path& file)
     ASSERT_NE(f, nullptr);
     std::setvbuf(f, nullptr, _IONBF, 0);
     const std::string block(4096, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
-    }
-    while (std::fwrite("x", 1, 1, f) == 1) {
-    }
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {}
+    while (std::fwrite("x", 1, 1, f) == 1) {}
     std::fclose(f);
 }
 
@@ -74,9 +72,7 @@ const SaveFault faults[] = {
      [](TallyDay&) {}, [](TallyDay& t) { fs::permissions(t.dir.report(Today), fs::perms::owner_all); }},
     {"MissingReportFolder", nothingToPrepare,
      [](TallyDay& t) { fs::rename(t.dir.root() / "Report", t.dir.root() / "Report.away"); },
-     [](TallyDay& t) {
-         EXPECT_FALSE(fs::exists(t.dir.root() / "Report")) << "the program creates no folder";
-     },
+     [](TallyDay& t) { EXPECT_FALSE(fs::exists(t.dir.root() / "Report")) << "the program creates no folder"; },
      [](TallyDay& t) { fs::rename(t.dir.root() / "Report.away", t.dir.root() / "Report"); }},
     {"FullDisk",
      [](TallyDay& t, SmallDisk& disk) -> std::optional<std::string> {
@@ -88,8 +84,8 @@ const SaveFault faults[] = {
              fs::create_directory(t.dir.root() / sub);
          return std::nullopt;
      },
-     [](TallyDay& t) { fillDisk(t.dir.root() / "filler"); },
-     [](TallyDay&) {}, [](TallyDay& t) { fs::remove(t.dir.root() / "filler"); }},
+     [](TallyDay& t) { fillDisk(t.dir.root() / "filler"); }, [](TallyDay&) {},
+     [](TallyDay& t) { fs::remove(t.dir.root() / "filler"); }},
 };
 
 class SaveFaults : public testing::TestWithParam<SaveFault> {};

@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool fits = false;
         for (int leftOut = 0; leftOut < 8; ++leftOut)
             fits = fits
-                || entries[i] == (leftOut & 1 ? QString() : y) + (leftOut & 2 ? QString() : m)
-                        + (leftOut & 4 ? QString() : d);
+                || entries[i]
+                    == (leftOut & 1 ? QString() : y) + (leftOut & 2 ? QString() : m) + (leftOut & 4 ? QString() : d);
         check(fits, "an entry that is not its day", entries[i]);
     }
     return 0;

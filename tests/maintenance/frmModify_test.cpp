@@ -91,7 +91,8 @@ TEST(Editor, OpensWithTheFirstPageAndSaveDisabled)
         EXPECT_EQ(e.labQues(2)->text(), "問題 3");
         EXPECT_EQ(e.txtCnt(2)->text(), "0");
         EXPECT_EQ(enabledButtons(e), QStringList({"1", "2", "3", "4", "5", "7"}));
-        const char* tips[] = {"往下十筆資料", "往上十筆資料", "新增資料", "刪除資料", "修改資料", "儲存檔案", "返回主程式"};
+        const char* tips[]
+            = {"往下十筆資料", "往上十筆資料", "新增資料", "刪除資料", "修改資料", "儲存檔案", "返回主程式"};
         for (int n = 1; n <= 7; ++n) {
             EXPECT_EQ(e.Command(n)->toolTip(), QString::fromUtf8(tips[n - 1]));
             EXPECT_TRUE(e.Command(n)->text().isEmpty());

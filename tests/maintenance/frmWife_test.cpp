@@ -200,8 +200,7 @@ TEST(Toolbox, OnADisplayTheClipPlaysAndWithoutItTheStillShows)
     ToolboxSession s;
     s.dir.writeDayFile("sample.tx_", {}, 3);
     s.main.mnuToday()->trigger();
-    fs::copy_file(installationFolder() / toPath(RestClipName),
-                  s.dir.root() / toPath(RestClipName));
+    fs::copy_file(installationFolder() / toPath(RestClipName), s.dir.root() / toPath(RestClipName));
     s.inToolbox([](frmWife& t) {
         for (int i = 0; i < 300 && !t.aniRest()->isPlaying(); ++i)
             QTest::qWait(10);

@@ -66,8 +66,8 @@ TEST_F(ListRewrite, DeletingThirdAndFifthRenumbersEveryFileWithItsOwnCounts)
 
     // The day was saved first under today's name, and rewritten with the rest.
     EXPECT_EQ(table.DayFileName, "10-15-1999.sco");
-    EXPECT_EQ(report->rewritten, QStringList({"10-12-1999.sco", "10-13-1999.sco", "10-14-1999.sco", "10-15-1999.sco",
-                                              "sample.tx_"}));
+    EXPECT_EQ(report->rewritten,
+              QStringList({"10-12-1999.sco", "10-13-1999.sco", "10-14-1999.sco", "10-15-1999.sco", "sample.tx_"}));
     const int kept[] = {0, 1, 3, 5, 6, 7, 8, 9};
     auto expectList = [&](const QString& name, auto countAt) {
         const DayRecords r = recordsOf(dir.report(name));

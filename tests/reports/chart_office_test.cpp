@@ -26,9 +26,7 @@ protected:
             app.range(QStringLiteral("C%1").arg(r))->setValue(15 - r);
         }
     }
-
 };
-
 
 TEST_F(OfficeCharts, BarsSurviveExcel97AndDrawingAgainReplacesThem)
 {
@@ -68,7 +66,8 @@ TEST_F(OfficeCharts, LinesOfRowsAndAChartOfAnotherTableStayApart)
     app.range("I21")->setValue(2);
     auto sheet = app.activeSheet();
     sheet->putChart({ChartKind::Bars, QStringLiteral("H20:I21"), false, QStringLiteral("K20:N30"), {}});
-    sheet->putChart({ChartKind::Lines, QStringLiteral("A2:C5"), true, QStringLiteral("E2:L13"), QStringLiteral("Morrowby")});
+    sheet->putChart(
+        {ChartKind::Lines, QStringLiteral("A2:C5"), true, QStringLiteral("E2:L13"), QStringLiteral("Morrowby")});
     app.saveWorkbookAs(1, file("折線.xls"));
     app.closeAll();
 
@@ -104,7 +103,8 @@ protected:
 TEST_F(ExportCharts, RankingSheetOfEveryEntry)
 {
     for (const char* name : {"Score.xls", "累積排行.xls"})
-        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)), dir.report(QString::fromUtf8(name)));
+        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)),
+                      dir.report(QString::fromUtf8(name)));
     test::FakeRankingView view;
     for (int k = 0; k < 10; ++k) {
         view.texts[k] = QStringLiteral("如何設定第 %1 項？").arg(k + 1);
@@ -136,7 +136,8 @@ TEST_F(ExportCharts, RankingSheetOfEveryEntry)
 TEST_F(ExportCharts, ReportAndTodaysDaySheet)
 {
     for (const char* name : {"score1.xls", "格式一.xls", "sample.xls"})
-        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)), dir.report(QString::fromUtf8(name)));
+        fs::copy_file(test::installationReport() / toPath(QString::fromUtf8(name)),
+                      dir.report(QString::fromUtf8(name)));
     test::FakeReportView view;
     for (int q = 0; q < TableCapacity; ++q)
         view.texts[q] = QStringLiteral("問題 %1").arg(q + 1);

@@ -102,7 +102,8 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
     const QStringList days{"10-14-1999", "10-13-1999", "10-12-1999"};
     makeLog(days);
 
-    EXPECT_EQ(run(test::tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QuestionText), "10-15-1999").taken, DailyLogCase::Add);
+    EXPECT_EQ(run(test::tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QuestionText), "10-15-1999").taken,
+              DailyLogCase::Add);
     auto book = readXls(log());
     EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
     EXPECT_EQ(book.selected(), 1);

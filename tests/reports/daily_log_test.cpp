@@ -73,9 +73,12 @@ TEST_F(DailyLog, TakesTheCaseThatTheLogCalls)
     const QStringList ten = days(10);
     const std::vector<Case> cases{
         {"three days, a new day: added first", three, DailyLogCase::Add, QStringList{Today} + three},
-        {"today already there: rewritten", QStringList{Today} + three, DailyLogCase::Update, QStringList{Today} + three},
+        {"today already there: rewritten", QStringList{Today} + three, DailyLogCase::Update,
+         QStringList{Today} + three},
         {"nine days, a new day: the tenth added", nine, DailyLogCase::Add, QStringList{Today} + nine},
-        {"ten days, a new day: a new log from the template", ten, DailyLogCase::Archive,
+        {"ten days, a new day: a new log from the template",
+         ten,
+         DailyLogCase::Archive,
          {Today, QStringLiteral("說明")}},
         {"ten days with today's: rewritten, nothing added", QStringList{Today} + nine, DailyLogCase::UpdateFull,
          QStringList{Today} + nine},
@@ -177,9 +180,14 @@ TEST_F(DailyLog, DaySheetOfTwelveQuestions)
         int font, fill;
         bool bold;
     };
-    for (const Format f : std::vector<Format>{{"B1", 2, 23, true}, {"A2", 1, 24, true}, {"B2", 1, 24, true},
-                                               {"C2", 1, 24, true}, {"A3", 0, 0, false}, {"A16", 2, 23, false},
-                                               {"B16", 0, 23, false}, {"C16", 2, 23, false}}) {
+    for (const Format f : std::vector<Format>{{"B1", 2, 23, true},
+                                              {"A2", 1, 24, true},
+                                              {"B2", 1, 24, true},
+                                              {"C2", 1, 24, true},
+                                              {"A3", 0, 0, false},
+                                              {"A16", 2, 23, false},
+                                              {"B16", 0, 23, false},
+                                              {"C16", 2, 23, false}}) {
         SCOPED_TRACE(f.cell);
         EXPECT_EQ(s.cell(f.cell).fontColorIndex, f.font);
         EXPECT_EQ(s.cell(f.cell).interiorColorIndex, f.fill);
@@ -214,7 +222,8 @@ TEST_F(DailyLog, AFailingStepIsSkippedAndTheNextRuns)
         {"visibility", [](const auto& c) { return c.op == "Application.Visible"; }},
         {"one name of the sheet search", [](const auto& c) { return c.op == "Sheets.Item.Name" && c.arg == "2"; }},
         {"the title cell", [](const auto& c) { return c.op == "Range.Value" && c.address == "B1"; }},
-        {"every format", [](const auto& c) { return c.op.startsWith("Range.Font") || c.op.startsWith("Range.Interior"); }},
+        {"every format",
+         [](const auto& c) { return c.op.startsWith("Range.Font") || c.op.startsWith("Range.Interior"); }},
         {"closing", [](const auto& c) { return c.op == "Workbooks.Close"; }},
     };
     for (const auto& [what, fault] : faults) {

@@ -87,7 +87,10 @@ struct ExportSession : TestSession {
     TitledPrompts titled{prompts};
     ExportSetting setting{dir.folder(), titled, office.factory()};
 
-    void put(const QString& reportName, const MemoryWorkbook& wb) const { office.putWorkbook(dir.report(reportName), wb); }
+    void put(const QString& reportName, const MemoryWorkbook& wb) const
+    {
+        office.putWorkbook(dir.report(reportName), wb);
+    }
     MemoryWorkbook workbook(const fs::path& path) const
     {
         auto wb = office.readWorkbook(path);

@@ -32,12 +32,15 @@ struct OfficeExport : ::testing::Test {
     }
 };
 
-QString at(char column, int row) { return QString(QChar(column)) + QString::number(row); }
+QString at(char column, int row)
+{
+    return QString(QChar(column)) + QString::number(row);
+}
 
 // Every export ends with its message; anything else (an office that did not
 // start) is shown in full.
 #define ASSERT_EXPORT_DONE(prompts)                                                                                    \
-    ASSERT_EQ((prompts).messages().value((prompts).messages().size() - 1), DoneMessage)                               \
+    ASSERT_EQ((prompts).messages().value((prompts).messages().size() - 1), DoneMessage)                                \
         << (prompts).messages().join(u'\n').toStdString()
 
 struct RankingOffice : OfficeExport {
@@ -82,7 +85,7 @@ struct RankingOffice : OfficeExport {
 TEST_F(RankingOffice, OldSheetNewSheetTwiceAndANewBook)
 {
     const fs::path book = dir.report(RankingWorkbook);
-    {   // the sheet as the operator left it, with cells beside the table
+    { // the sheet as the operator left it, with cells beside the table
         auto app = startLibreOffice();
         app->openWorkbook(book);
         for (const char* a : {"A1", "C1", "D3", "A13", "B14", "A15", "F20"})
@@ -189,7 +192,10 @@ struct ReportOffice : OfficeExport {
         }
         return names;
     }
-    static double total(int d, int questions) { return questions * 100.0 * (d + 1) + questions * (questions - 1) / 2.0; }
+    static double total(int d, int questions)
+    {
+        return questions * 100.0 * (d + 1) + questions * (questions - 1) / 2.0;
+    }
 
     void expectTwelveQuestionsThreeDays(const XlsSheet& s) const
     {

@@ -9,7 +9,10 @@
 
 namespace morrowby::test {
 
-inline bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
+inline bool haveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 #define MORROWBY_NEEDS_DISPLAY()                                                                                       \
     if (!::morrowby::test::haveDisplay())                                                                              \

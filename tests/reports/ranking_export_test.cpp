@@ -24,8 +24,15 @@ struct RankingExport : ExportSession {
         // with cells outside the ranking table filled.
         MemoryWorkbook wb;
         wb.sheets.push_back(sheetWith("一月", {{"A1", "舊 A1"}}));
-        wb.sheets.push_back(sheetWith("二月", {{"A1", "舊 A1"}, {"C1", "舊 C1"}, {"D3", "舊 D3"}, {"A13", "舊 A13"},
-                                                {"B14", "舊 B14"}, {"A15", "舊 A15"}, {"B3", "舊 B3"}, {"A14", "舊 A14"}}));
+        wb.sheets.push_back(sheetWith("二月",
+                                      {{"A1", "舊 A1"},
+                                       {"C1", "舊 C1"},
+                                       {"D3", "舊 D3"},
+                                       {"A13", "舊 A13"},
+                                       {"B14", "舊 B14"},
+                                       {"A15", "舊 A15"},
+                                       {"B3", "舊 B3"},
+                                       {"A14", "舊 A14"}}));
         wb.activeSheet = 2;
         put(RankingWorkbook, wb);
         put(RankingStarter, MemoryWorkbook{{sheetWith("起始", {{"D1", "起始表"}})}, 1});
@@ -78,9 +85,9 @@ TEST(RankingExportNewSheet, AddsTheRankingBeforeTheActiveSheetAndSaves)
 TEST(RankingExportOldSheet, WritesOnlyTheTableCellsOfTheActiveSheet)
 {
     RankingExport t;
-    t.view.counts[0] = "12.5";  // typed by hand: still a number
-    t.view.counts[1] = "很多";  // typed by hand: a text
-    t.view.counts[9] = "";      // an empty box empties the cell
+    t.view.counts[0] = "12.5"; // typed by hand: still a number
+    t.view.counts[1] = "很多"; // typed by hand: a text
+    t.view.counts[9] = "";     // an empty box empties the cell
     rankingOldSheet(t.view, t.setting);
 
     const MemoryWorkbook wb = t.report(RankingWorkbook);
@@ -108,9 +115,10 @@ TEST(RankingExport, NoListedDayEmptiesTheDateListAndFormatsInOrder)
     for (const auto& c : t.office.calls)
         if (c.op.startsWith("Range.Font") || c.op.startsWith("Range.Interior"))
             formats << c.address + " " + c.op + " " + c.arg;
-    EXPECT_EQ(formats, QStringList({"B1 Range.Font.ColorIndex 2", "B1 Range.Interior.ColorIndex 23",
-                                    "B1 Range.Font.Bold true", "A2:C2 Range.Font.Bold true",
-                                    "A2:C2 Range.Font.ColorIndex 1", "A2:C2 Range.Interior.ColorIndex 24"}));
+    EXPECT_EQ(formats,
+              QStringList({"B1 Range.Font.ColorIndex 2", "B1 Range.Interior.ColorIndex 23", "B1 Range.Font.Bold true",
+                           "A2:C2 Range.Font.Bold true", "A2:C2 Range.Font.ColorIndex 1",
+                           "A2:C2 Range.Interior.ColorIndex 24"}));
     // the title, then the headings and the ten rows each in one call, A14 last
     EXPECT_EQ(t.written(), QStringList({"B1", "A2:C2", "A3:C12", "A14"}));
 }
@@ -178,7 +186,7 @@ TEST(RankingExportNewBook, ANameThatIsNoFileNameIsToldAndNothingHappens)
 
 TEST(RankingExportNewBook, AFailedCopyNamesTheFileAndStopsBeforeTheOffice)
 {
-    {   // no archive folder
+    { // no archive folder
         RankingExport t;
         const QByteArray before = readBytes(t.dir.report(RankingWorkbook));
         fs::remove_all(t.dir.folder().score());

@@ -29,8 +29,8 @@ struct ReportExport : ExportSession {
         }
         MemoryWorkbook wb;
         wb.sheets.push_back(sheetWith("報表一", {{"A1", "舊"}}));
-        wb.sheets.push_back(sheetWith("報表二", {{"A1", "舊"}, {"Z50", "舊 Z50"}, {"A51", "舊 A51"},
-                                                  {"AA1", "舊 AA1"}, {"E7", "舊 E7"}}));
+        wb.sheets.push_back(sheetWith(
+            "報表二", {{"A1", "舊"}, {"Z50", "舊 Z50"}, {"A51", "舊 A51"}, {"AA1", "舊 AA1"}, {"E7", "舊 E7"}}));
         wb.activeSheet = 2;
         put(ReportWorkbook, wb);
         put(ReportTemplate, MemoryWorkbook{{sheetWith("範本", {{"F1", "範本"}})}, 1});
@@ -52,7 +52,8 @@ struct ReportExport : ExportSession {
             EXPECT_EQ(s.value(c + "2"), CellValue{ThreeDays[d].left(10)});
             double total = 0;
             for (int q = 0; q < 12; ++q) {
-                EXPECT_EQ(s.value(c + QString::number(q + 3)), CellValue{count(d, q)}) << (c + QString::number(q + 3)).toStdString();
+                EXPECT_EQ(s.value(c + QString::number(q + 3)), CellValue{count(d, q)})
+                    << (c + QString::number(q + 3)).toStdString();
                 total += count(d, q);
             }
             EXPECT_EQ(s.value(c + "15"), CellValue{});
@@ -229,7 +230,7 @@ TEST(ReportExport, FormatTwoIsRefusedWithoutOpeningAWorkbook)
 TEST(ReportExport, UnreadableOrShortDayFilesLeaveTheirMissingCountsEmpty)
 {
     ReportExport t;
-    t.dir.writeDayFile("10-15-1999.sco", {7, 8, 9, 10, 11}); // 5 of 12 questions
+    t.dir.writeDayFile("10-15-1999.sco", {7, 8, 9, 10, 11});                                // 5 of 12 questions
     t.view.days = {"10-14-1999.sco", "10-15-1999.sco", "10-16-1999.sco", "11-02-1999.sco"}; // 10-16 is missing
     reportNewSheet(t.view, t.setting, 12);
 
@@ -357,13 +358,18 @@ TEST(ReportExport, AReadOnlyOrLockedWorkbookIsRefusedBeforeTheOffice)
         const char* says;
     };
     const Case cases[] = {
-        {"read-only", [](ReportExport& t) {
-             fs::permissions(t.dir.report(ReportWorkbook), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         }, "唯讀"},
-        {"held by the user's office", [](ReportExport& t) {
+        {"read-only",
+         [](ReportExport& t) {
+             fs::permissions(t.dir.report(ReportWorkbook),
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "唯讀"},
+        {"held by the user's office",
+         [](ReportExport& t) {
              t.dir.writeBytes(fs::path("Report") / ".~lock.格式一.xls#",
                               ",Mei,ws-07,22.12.2026 07:40,file:///home/mei/.config/libreoffice/4;");
-         }, "Mei"},
+         },
+         "Mei"},
     };
     for (const auto& c : cases)
         for (auto entry : {reportNewSheet, reportOldSheet, reportNewBook}) {

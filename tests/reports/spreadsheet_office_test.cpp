@@ -20,7 +20,6 @@ using test::readXls;
 
 using OfficeLayer = test::SharedOffice;
 
-
 TEST_F(OfficeLayer, TextsStayTextsAndNumbersNumbers)
 {
     Application& app = *office;
@@ -33,7 +32,8 @@ TEST_F(OfficeLayer, TextsStayTextsAndNumbersNumbers)
     app.range("B1:C2")->setValue(QStringLiteral("x"));
     app.range("B2")->setValue(QString());
     // A block in one call takes the same values.
-    app.range("D1:E3")->setValues({{chinese, 42.5}, {QStringLiteral("=1+1"), QStringLiteral("7")}, {CellValue{}, QString()}});
+    app.range("D1:E3")->setValues(
+        {{chinese, 42.5}, {QStringLiteral("=1+1"), QStringLiteral("7")}, {CellValue{}, QString()}});
     EXPECT_THROW(app.range("D1:E3")->setValues({{1.0, 2.0}}), SpreadsheetError) << "a block of the wrong size";
     EXPECT_EQ(app.range("A1")->value(), CellValue{chinese});
     EXPECT_EQ(app.range("A2")->value(), CellValue{QStringLiteral("=1+1")});

@@ -36,8 +36,8 @@ int XlsBook::selected() const
 XlsBook readXls(const fs::path& path)
 {
     // The system's python has Debian's xlrd; another one on PATH may not.
-    const QString python = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
+    const QString python
+        = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
     QProcess p;
     p.start(python, {QStringLiteral(MORROWBY_XLS_DUMP), toQString(path)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)

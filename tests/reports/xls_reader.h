@@ -11,11 +11,11 @@
 namespace morrowby::test {
 
 struct XlsCell {
-    QString text;        // a text cell
-    double number = 0;   // a number cell
+    QString text;      // a text cell
+    double number = 0; // a number cell
     bool isNumber = false;
     bool isText = false;
-    int font = 0;        // colour indexes, 0 for automatic / none
+    int font = 0; // colour indexes, 0 for automatic / none
     int fill = 0;
     bool bold = false;
 };

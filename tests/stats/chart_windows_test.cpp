@@ -101,7 +101,9 @@ TEST(ChartWindows, TopTenAsBarsInRankOrderAndOnPaperAsText)
         EXPECT_EQ(chart->chart()->title(), "十大問題排行 10-15-1999");
         QStringList expected;
         for (int k = 0; k < 10; ++k)
-            expected << QStringLiteral("%1 = %2").arg(k ? QStringLiteral("問題 %1").arg(12 - k) : records[11].text).arg((12 - k) * 10);
+            expected << QStringLiteral("%1 = %2")
+                            .arg(k ? QStringLiteral("問題 %1").arg(12 - k) : records[11].text)
+                            .arg((12 - k) * 10);
         EXPECT_EQ(barsOf(chart->chart()), expected);
         auto* bars = qobject_cast<QHorizontalBarSeries*>(chart->chart()->series().front());
         EXPECT_EQ(bars->barSets().front()->color(), QColor(0, 102, 204));

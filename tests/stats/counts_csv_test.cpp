@@ -46,10 +46,13 @@ DayRecord record(const char* number, const QString& text, CountValue count)
 TEST(CountsCsv, ThreeDaysReadBackByAnIndependentReader)
 {
     TempProgramFolder dir;
-    dir.writeDayFile("10-14-1999.sco", DayRecords{record("1", "如何設定郵件，伺服器", 3.0), record("2", "密碼, 忘了", 0.0)});
-    dir.writeDayFile("10-15-1999.sco", DayRecords{record("1", "如何設定郵件，伺服器", 12.0), record("2", "密碼, 忘了", {})});
-    dir.writeDayFile("01-02-2000.sco", DayRecords{record("1", "如何設定郵件，伺服器", 40000.0), record("2", "密碼, 忘了", 7.0),
-                                                  record("3", "不在清單裡", 1.0)});
+    dir.writeDayFile("10-14-1999.sco",
+                     DayRecords{record("1", "如何設定郵件，伺服器", 3.0), record("2", "密碼, 忘了", 0.0)});
+    dir.writeDayFile("10-15-1999.sco",
+                     DayRecords{record("1", "如何設定郵件，伺服器", 12.0), record("2", "密碼, 忘了", {})});
+    dir.writeDayFile("01-02-2000.sco",
+                     DayRecords{record("1", "如何設定郵件，伺服器", 40000.0), record("2", "密碼, 忘了", 7.0),
+                                record("3", "不在清單裡", 1.0)});
     const fs::path csv = dir.root() / "Output" / "days.csv";
     const auto written = writeCountsCsv(dir.folder(), {"10-14-1999.sco", "10-15-1999.sco", "01-02-2000.sco"}, 2, csv);
     ASSERT_TRUE(written) << written.error().toStdString();
@@ -58,12 +61,9 @@ TEST(CountsCsv, ThreeDaysReadBackByAnIndependentReader)
 
     const QList<QStringList> rows = readWithPython(csv);
     const QList<QStringList> expected{
-        {"日期", "題號", "問題形容", "次數"},
-        {"1999-10-14", "1", "如何設定郵件，伺服器", "3"},
-        {"1999-10-14", "2", "密碼, 忘了", "0"},
-        {"1999-10-15", "1", "如何設定郵件，伺服器", "12"},
-        {"1999-10-15", "2", "密碼, 忘了", ""},
-        {"2000-01-02", "1", "如何設定郵件，伺服器", "40000"},
+        {"日期", "題號", "問題形容", "次數"},   {"1999-10-14", "1", "如何設定郵件，伺服器", "3"},
+        {"1999-10-14", "2", "密碼, 忘了", "0"}, {"1999-10-15", "1", "如何設定郵件，伺服器", "12"},
+        {"1999-10-15", "2", "密碼, 忘了", ""},  {"2000-01-02", "1", "如何設定郵件，伺服器", "40000"},
         {"2000-01-02", "2", "密碼, 忘了", "7"},
     };
     EXPECT_EQ(rows, expected);
@@ -98,7 +98,8 @@ TEST(CountsCsv, UnreadableDaysAreNamedAndNothingIsWrittenWithoutADay)
     dir.writeDayFile("10-15-1999.sco", std::vector<double>{1}); // one record short
     const fs::path csv = dir.root() / "Output" / "x.csv";
 
-    auto written = writeCountsCsv(dir.folder(), {"10-14-1999.sco", "10-15-1999.sco", "missing.sco", "../x.sco"}, 2, csv);
+    auto written
+        = writeCountsCsv(dir.folder(), {"10-14-1999.sco", "10-15-1999.sco", "missing.sco", "../x.sco"}, 2, csv);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->days, 1);
     ASSERT_EQ(written->problems.size(), 3);

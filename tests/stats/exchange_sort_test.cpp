@@ -17,7 +17,6 @@ void PrintTo(const SortCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class ExchangeSort : public ::testing::TestWithParam<SortCase> {};
 
 } // namespace
@@ -43,10 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"OnlyTheLastCounted", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}, {12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1}},
         SortCase{"TwosOnesThrees", {2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 3, 3}, {11, 12, 4, 5, 1, 2, 3, 8, 9, 10}},
         SortCase{"Ascending", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3}},
-        SortCase{"FiveFiveOne", {5, 5, 1}, {2, 1, 3}},
-        SortCase{"FiveOneFive", {5, 1, 5}, {1, 3, 2}},
-        SortCase{"OneFiveFive", {1, 5, 5}, {2, 3, 1}},
-        SortCase{"Signed", {-1, 0, -5, 2}, {4, 2, 1, 3}},
-        SortCase{"BeyondSixteenBits", {40000, 32767, 70000, -40000}, {3, 1, 2, 4}},
-        SortCase{"Empty", {}, {}}),
+        SortCase{"FiveFiveOne", {5, 5, 1}, {2, 1, 3}}, SortCase{"FiveOneFive", {5, 1, 5}, {1, 3, 2}},
+        SortCase{"OneFiveFive", {1, 5, 5}, {2, 3, 1}}, SortCase{"Signed", {-1, 0, -5, 2}, {4, 2, 1, 3}},
+        SortCase{"BeyondSixteenBits", {40000, 32767, 70000, -40000}, {3, 1, 2, 4}}, SortCase{"Empty", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -61,7 +61,6 @@ void PrintTo(const SumCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class RankingSums : public ::testing::TestWithParam<SumCase> {};
 
 } // namespace
@@ -78,8 +77,9 @@ TEST_P(RankingSums, AddsTheListedDaysAndRanksTheSums)
     s.loadToday(day(std::vector<double>(c.days[0].size(), 0)));
     s.inWindow<frm10Score>(8, [&](frm10Score& w) {
         s.rank(w, names);
-        EXPECT_EQ(shownTexts(w), questions({c.ranked[0], c.ranked[1], c.ranked[2], c.ranked[3], c.ranked[4],
-                                            c.ranked[5], c.ranked[6], c.ranked[7], c.ranked[8], c.ranked[9]}));
+        EXPECT_EQ(shownTexts(w),
+                  questions({c.ranked[0], c.ranked[1], c.ranked[2], c.ranked[3], c.ranked[4], c.ranked[5], c.ranked[6],
+                             c.ranked[7], c.ranked[8], c.ranked[9]}));
         EXPECT_EQ(shownCounts(w), c.sums);
         EXPECT_TRUE(s.prompts.messages().isEmpty());
     });
@@ -89,15 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RankingSums,
     ::testing::Values(
         SumCase{"OneDay", {{1, 4, 2}}, {2, 3, 1, 0, 0, 0, 0, 0, 0, 0}, {"4", "2", "1", "", "", "", "", "", "", ""}},
-        SumCase{"TwoDays", {{3, 5}, {4, 1}}, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, {"7", "6", "", "", "", "", "", "", "", ""}},
-        SumCase{"FiveFiveOne", {{2, 3, 1}, {3, 2, 0}}, {2, 1, 3, 0, 0, 0, 0, 0, 0, 0}, {"5", "5", "1", "", "", "", "", "", "", ""}},
+        SumCase{"TwoDays",
+                {{3, 5}, {4, 1}},
+                {1, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+                {"7", "6", "", "", "", "", "", "", "", ""}},
+        SumCase{"FiveFiveOne",
+                {{2, 3, 1}, {3, 2, 0}},
+                {2, 1, 3, 0, 0, 0, 0, 0, 0, 0},
+                {"5", "5", "1", "", "", "", "", "", "", ""}},
         SumCase{"TwosOnesThrees",
                 {{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 2, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
                 {11, 12, 4, 5, 1, 2, 3, 8, 9, 10},
                 {"3", "3", "2", "2", "2", "2", "2", "1", "1", "1"}},
-        SumCase{"AllZero", {std::vector<double>(12, 0)}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+        SumCase{"AllZero",
+                {std::vector<double>(12, 0)},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                 {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-        SumCase{"BeyondSixteenBits", {{20000, 30000, 1}, {20000, 5000, 1}, {20000, 0, 1}}, {1, 2, 3, 0, 0, 0, 0, 0, 0, 0},
+        SumCase{"BeyondSixteenBits",
+                {{20000, 30000, 1}, {20000, 5000, 1}, {20000, 0, 1}},
+                {1, 2, 3, 0, 0, 0, 0, 0, 0, 0},
                 {"60000", "35000", "3", "", "", "", "", "", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -189,7 +199,7 @@ TEST(RankingWindow, UnreadableDaysAreNamedOnceAndTheOthersStillCount)
 {
     RankingWindow s;
     s.dir.writeDayFile("01-01-2000.sco", day({5, 1, 1}));
-    s.dir.writeDayFile("01-02-2000.sco", day({1, 1}));    // too short
+    s.dir.writeDayFile("01-02-2000.sco", day({1, 1})); // too short
     s.dir.writeDayFile("01-03-2000.sco", day({100, 100, 100}));
     s.dir.writeDayFile("01-04-2000.sco", day({2, 7, 1}));
     s.loadToday(day({0, 0, 0}));

@@ -29,14 +29,14 @@ void PrintTo(const TopTenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class TopTen : public ::testing::TestWithParam<TopTenCase> {};
 
 QImage pdfPicture(const QString& pdf, const QString& stem, int dpi = 20)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, stem});
+    p.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     p.waitForFinished(30000);
     return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -53,8 +53,9 @@ QMap<QString, QRectF> pdfWords(const QString& pdf)
     QMap<QString, QRectF> out;
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const auto w = m.next();
-        out.insert(w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                         QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())));
+        out.insert(w.captured(5),
+                   QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())));
     }
     return out;
 }
@@ -68,7 +69,7 @@ bool isWhite(QRgb c)
 // keeps the window's layout at one scale from the printable area's corner.
 struct Paper {
     QImage image;
-    QPointF origin; // the window's top-left corner, in points
+    QPointF origin;   // the window's top-left corner, in points
     double scale = 0; // points per window pixel
     double dpi = 0;
 
@@ -130,8 +131,9 @@ TEST_P(TopTen, RanksTheCountsOnScreen)
         EXPECT_EQ(w.windowTitle(), "十大問題排行");
         for (int k = 0; k < 10; ++k) {
             const int q = c.ranked[k];
-            EXPECT_EQ(w.Label1(k)->text(), QStringList({"第一名", "第二名", "第三名", "第四名", "第五名", "第六名",
-                                                        "第七名", "第八名", "第九名", "第十名"})[k]);
+            EXPECT_EQ(w.Label1(k)->text(),
+                      QStringList({"第一名", "第二名", "第三名", "第四名", "第五名", "第六名", "第七名", "第八名",
+                                   "第九名", "第十名"})[k]);
             EXPECT_EQ(w.labQues(k)->text(), q ? QStringLiteral("問題 %1").arg(q) : QString()) << "rank " << k + 1;
             EXPECT_EQ(w.txtCnt(k)->text(), q ? QString::number(c.counts[q - 1]) : QString()) << "rank " << k + 1;
         }
@@ -185,7 +187,8 @@ TEST(TopTenWindow, PrintsTheRankingAsTextAndGivesTheLayoutBack)
 
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("爬行榜 10-15-1999")) << text.toStdString();
-    const QStringList ranks{"第一名", "第二名", "第三名", "第四名", "第五名", "第六名", "第七名", "第八名", "第九名", "第十名"};
+    const QStringList ranks{"第一名", "第二名", "第三名", "第四名", "第五名",
+                            "第六名", "第七名", "第八名", "第九名", "第十名"};
     for (int k = 0; k < 10; ++k) {
         const int q = 12 - k;
         // Each rank on its own line with its question and count.
@@ -222,7 +225,8 @@ TEST(TopTenWindow, PaperIsWhiteWithTheFrameOffsetAndNoBordersCursorOrFocus)
     });
 
     const QMap<QString, QRectF> words = pdfWords(pdf);
-    ASSERT_TRUE(words.contains("第一名") && words.contains("第二名") && words.contains("爬行榜")) << words.keys().join(" ").toStdString();
+    ASSERT_TRUE(words.contains("第一名") && words.contains("第二名") && words.contains("爬行榜"))
+        << words.keys().join(" ").toStdString();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     Paper paper;
@@ -248,7 +252,8 @@ TEST(TopTenWindow, PaperIsWhiteWithTheFrameOffsetAndNoBordersCursorOrFocus)
     const QPointF frameAt = margin;
     // White around the frame (where the buttons were) and inside it (beside a question text).
     EXPECT_TRUE(isWhite(paper.pixel(frameAt + QPointF(20, frame.height() + 20)))) << "the window is not white on paper";
-    EXPECT_TRUE(isWhite(paper.pixel(frameAt + QPointF(question.left() + question.width() * 0.8, question.center().y()))))
+    EXPECT_TRUE(
+        isWhite(paper.pixel(frameAt + QPointF(question.left() + question.width() * 0.8, question.center().y()))))
         << "the frame is not white on paper";
 
     for (int k = 0; k < 2; ++k) {
@@ -259,7 +264,9 @@ TEST(TopTenWindow, PaperIsWhiteWithTheFrameOffsetAndNoBordersCursorOrFocus)
     }
     // The count of the first rank is printed like the others: no text cursor
     // stands taller than its digits.
-    const auto inside = [&](int k) { return QRectF(frameAt + QPointF(box[k].topLeft()) + QPointF(2, 2), QSizeF(box[k].size()) - QSizeF(4, 4)); };
+    const auto inside = [&](int k) {
+        return QRectF(frameAt + QPointF(box[k].topLeft()) + QPointF(2, 2), QSizeF(box[k].size()) - QSizeF(4, 4));
+    };
     EXPECT_GT(paper.tallestColumn(inside(1)), 3) << "no digits found";
     EXPECT_LE(paper.tallestColumn(inside(0)), paper.tallestColumn(inside(1)) + 1) << "a text cursor is printed";
 }

@@ -42,7 +42,8 @@ TEST(ListedDays, UnreadableFilesAreLeftOutAndNamedTheOthersStillCount)
     renamed[2].text = "last text";
     dir.writeDayFile("b.sco", renamed);
 
-    const SummedRanking r = rankListedDays(dir.folder(), {"a.sco", "missing.sco", "short.sco", "bad.sco", "../a.sco", "b.sco"}, 3);
+    const SummedRanking r
+        = rankListedDays(dir.folder(), {"a.sco", "missing.sco", "short.sco", "bad.sco", "../a.sco", "b.sco"}, 3);
     EXPECT_EQ(r.top[0], (RankLine{"問題 1", "40000"}));
     EXPECT_EQ(r.top[1], (RankLine{"last text", "6"}));
     EXPECT_EQ(r.top[2], (RankLine{"問題 2", "1"}));
@@ -87,4 +88,3 @@ TEST(ReportTexts, LastReadableFileWinsAFailingOneChangesNothing)
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains("3.sco"));
 }
-

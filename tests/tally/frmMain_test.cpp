@@ -103,8 +103,11 @@ TEST(Tally, TodayWithoutDayFileLoadsTheTemplateAtZero)
 TEST(Tally, CountingWithPlusMinusAndTypedCounts)
 {
     TallyWindow t;
-    t.dir.writeDayFile("10-15-1999.sco", DayRecords{{"1", true, "a", CountValue{}}, {"2", true, "b", 0.0},
-                                                    {"3", true, "c", 5.0}, {"4", true, "d", 2.0}});
+    t.dir.writeDayFile("10-15-1999.sco",
+                       DayRecords{{"1", true, "a", CountValue{}},
+                                  {"2", true, "b", 0.0},
+                                  {"3", true, "c", 5.0},
+                                  {"4", true, "d", 2.0}});
     t.window.mnuToday()->trigger();
     ASSERT_EQ(t.context.table.DayFileName, "10-15-1999.sco");
     EXPECT_EQ(t.window.txtCnt(0)->text(), "");
@@ -193,8 +196,10 @@ TEST(Tally, TemplateDayIsNamedAtItsFirstSaveByTheSaveDate)
     t.click(t.window.cmdAdd(1));
     t.click(t.window.Command(2));
     EXPECT_EQ(t.context.table.DayFileName, "10-16-1999.sco");
-    EXPECT_EQ(readBytes(t.dir.report("10-16-1999.sco")),
-              QByteArray("\"1\",\"\xb0\xdd\xc3\x44 1\",0\r\n\"2\",\"\xb0\xdd\xc3\x44 2\",1\r\n\"3\",\"\xb0\xdd\xc3\x44 3\",0\r\n"));
+    EXPECT_EQ(
+        readBytes(t.dir.report("10-16-1999.sco")),
+        QByteArray(
+            "\"1\",\"\xb0\xdd\xc3\x44 1\",0\r\n\"2\",\"\xb0\xdd\xc3\x44 2\",1\r\n\"3\",\"\xb0\xdd\xc3\x44 3\",0\r\n"));
     EXPECT_EQ(readBytes(t.dir.report("sample.tx_")), templateBytes);
     // Saving twice writes the same bytes.
     const QByteArray once = readBytes(t.dir.report("10-16-1999.sco"));
@@ -292,7 +297,8 @@ TEST(Tally, PastDayChosenInTheChooserIsLoadedAndSavedBack)
     EXPECT_EQ(t.window.statusText(), "載入完畢!  題數:2 檔案:10-14-1999.sco");
     t.click(t.window.cmdAdd(1));
     t.click(t.window.Command(2));
-    EXPECT_EQ(readBytes(t.dir.report("10-14-1999.sco")), QByteArray("\"1\",\"\xb0\xdd\xc3\x44 1\",4\r\n\"2\",\"\xb0\xdd\xc3\x44 2\",6\r\n"));
+    EXPECT_EQ(readBytes(t.dir.report("10-14-1999.sco")),
+              QByteArray("\"1\",\"\xb0\xdd\xc3\x44 1\",4\r\n\"2\",\"\xb0\xdd\xc3\x44 2\",6\r\n"));
 }
 
 TEST(Tally, ClosingTheChooserLoadsNothing)
@@ -415,9 +421,8 @@ TEST(Tally, QuestionTextsAndFileNamesAreShownAsWritten)
     records[0].text = marked;
     const QString name = QStringLiteral("<b>10-14-1999.sco");
     t.dir.writeDayFile(name, records);
-    auto shownAsWritten = [](const QLabel* l) {
-        return l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text());
-    };
+    auto shownAsWritten
+        = [](const QLabel* l) { return l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text()); };
     whenModal([&](QWidget* w) {
         auto* load = qobject_cast<frmLoad*>(w);
         ASSERT_NE(load, nullptr);

@@ -127,10 +127,10 @@ std::vector<double> with(std::vector<double> v, std::initializer_list<std::pair<
 TEST(Undo, AcrossPagesShowsThePageThenRedoAndANewPressDropsRedo)
 {
     Counting c;
-    c.plus(2);                  // question 3
+    c.plus(2);                   // question 3
     c.key(Qt::Key_PageDown, {}); // 11 .. 20
     c.plus(0);
-    c.plus(0);                  // question 11 twice
+    c.plus(0);                   // question 11 twice
     c.key(Qt::Key_PageDown, {}); // 21 .. 25
     ASSERT_EQ(c.firstShown(), "21");
     EXPECT_EQ(c.count(3), 1);
@@ -253,16 +253,16 @@ TEST(Keys, BeforeALoadOnlyTheEnabledButtonsAnswer)
 TEST(Recovery, AfterACrashOnSeveralPagesTheCountsComeBackAndCanBeUndone)
 {
     Counting c(25, with(std::vector<double>(25, 0.0), {{2, 4}, {12, 9}}));
-    c.plus(1);                   // 2: 5
+    c.plus(1); // 2: 5
     c.window->txtCnt(2)->setText("7");
-    c.plus(2);                   // 3: 8 (typed)
+    c.plus(2); // 3: 8 (typed)
     c.key(Qt::Key_PageDown, {});
-    c.minus(1);                  // 12: 8
-    c.plus(9);                   // 20: 1
+    c.minus(1); // 12: 8
+    c.plus(9);  // 20: 1
     c.key(Qt::Key_PageDown, {});
-    c.plus(4);                   // 25: 1
-    c.plus(4);                   // 25: 2
-    c.key(Qt::Key_Z);            // 25: 1
+    c.plus(4);        // 25: 1
+    c.plus(4);        // 25: 2
+    c.key(Qt::Key_Z); // 25: 1
     const std::vector<double> expected = c.counts();
     EXPECT_EQ(expected, with(std::vector<double>(25, 0.0), {{2, 5}, {3, 8}, {12, 8}, {20, 1}, {25, 1}}));
     c.crash();

@@ -107,7 +107,8 @@ int main(int argc, char** argv)
         questions << QStringLiteral("問題 %1").arg(n);
 
     const Sheet formatOne{dates, questions + QStringList{QStringLiteral("合計")}, true};
-    const Sheet formatTwo{questions.mid(0, 5) + QStringList{QStringLiteral("合計")}, dates + QStringList{"10-17", "10-18", "10-19", "10-20"}, false};
+    const Sheet formatTwo{questions.mid(0, 5) + QStringList{QStringLiteral("合計")},
+                          dates + QStringList{"10-17", "10-18", "10-19", "10-20"}, false};
     const struct {
         const char* name;
         const Sheet& sheet;

@@ -16,7 +16,7 @@ namespace {
 
 struct Book {
     QString file;
-    QStringList sheets;                            // the first one is active
+    QStringList sheets;                             // the first one is active
     std::vector<std::pair<QString, double>> widths; // on every sheet
 };
 
