@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every benchmark measures with: wall-clock milliseconds of one call,
 // and the median over rounds.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, build-bench) and runs every one that
 # exists, printing its figures; bench/README.md keeps the latest run.
 # The daily log benchmark (a real office) and the start-up benchmark run

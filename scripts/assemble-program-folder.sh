@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Assembles a ready program folder: the executable's folder gets what comes
 # with an installation. Day files and workbooks already there are kept.
 set -euo pipefail

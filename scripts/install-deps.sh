@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Morrowby
 # need; only what is missing, through sudo when not root.
 set -euo pipefail
@@ -11,7 +13,7 @@ packages=(
   libreoffice-calc libreoffice-dev
   xvfb xauth xdotool
   python3-xlrd poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format reuse
   lintian desktop-file-utils appstream librsvg2-bin
 )
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Morrowby in build-package (Release) and prints
 # its path: build-package/morrowby_<version>_amd64.deb. Install it with
 #   sudo apt install ./build-package/morrowby_<version>_amd64.deb

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Morrowby, assembles its program folder under build/ and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Morrowby and runs every test through ctest:
-# first the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan), then each fuzz target for a bounded time (build-fuzz, clang),
-# and last the ordinary build (build-test), so that the output ends with
-# ctest's summary. Exits non-zero when any section failed.
+# first a check of the format and the licence lines, then the whole suite
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan),
+# then each fuzz target for a bounded time (build-fuzz, clang), and last the
+# ordinary build (build-test), so that the output ends with ctest's summary. Exits non-zero when any section failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,6 +16,15 @@ failed=()
 section() { printf '\n========== %s ==========\n' "$*"; }
 # The spreadsheet tests drive a real office, which needs a display.
 on_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+section "House style: format and licence lines"
+# Every C++ file as .clang-format has it, every file with its licence.
+if git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror; then
+  echo "format: every file as .clang-format has it"
+else
+  failed+=("format (clang-format -i the files named above)")
+fi
+reuse lint >/dev/null 2>&1 && echo "licences: reuse lint clean" || { reuse lint | tail -n 30; failed+=("reuse lint"); }
 
 section "Sanitizers: build (build-asan, AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_SANITIZE=ON \

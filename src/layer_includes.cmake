@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that no source of src/ includes a header of a layer above its own.
 # The layers from the bottom up; stats and maintenance stand side by side and
 # reach each other only through app.

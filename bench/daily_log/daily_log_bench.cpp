@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times the daily log export (a new day added to a log of three day sheets,
 // fifty questions) against what no export can avoid: starting an office,
 // opening the same workbook, saving it and quitting. Prints the medians and

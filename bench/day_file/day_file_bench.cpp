@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads and writes one day file of 51 questions the way a load and a save do,
 // and sets each time beside the time of reading or writing the same bytes
 // raw (open, read or write, close). The save also stands beside a raw write

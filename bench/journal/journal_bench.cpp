@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A press of "+" in the tally window (offscreen), whose journal entry is
 // written and flushed (fdatasync) before the press returns, against the floor
 // of any press that reaches the disk: one line of the same length appended

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves an edited question list into ten years of day files (3650 files of 35
 // questions and the template) the way "儲存檔案" of the editor does: every
 // file backed up into Temp, every stored file rewritten, all or nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ranks one, ten and twenty years of day files (365, 3650 and 7300 files of
 // 51 questions) the way "開始計算" of the multi-day ranking does, and sets
 // each time beside the floor measured in the same run on the same files:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the time from exec to the first window on the screen (the
 // notice) and the peak memory (ru_maxrss of the child) at the tally window,
 // each against an empty Qt window with one CJK label, started the same way.

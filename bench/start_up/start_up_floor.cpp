@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor of the start: a window with one label in the Ming font, which
 // ends once it is on the screen, as morrowby --quit-after-first-window does.
 #include <QApplication>

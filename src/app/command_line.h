@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's command line. Qt's own options (-platform, -display, …) are
 // left to Qt; anything else unknown is an error with a message.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One Morrowby per program folder: two runs on the same folder would each
 // save their own counts over the other's. The lock is a file in the program

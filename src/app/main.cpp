@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Morrowby: a tally of the questions that a help desk's mail asks.
 #include "app/command_line.h"
 #include "app/first_window.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // After the start-up notice: the counts that the last run left unsaved (in
 // the press journal) are offered back. Yes loads their day and replays them;

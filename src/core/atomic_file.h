@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Files are replaced only once their new content is complete: the bytes go
 // to a new file beside the target, are flushed to disk, and only then is the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Replacing many files so that each one is always either its old or its new
 // content whole, at the cost of one flush for all of them: every new file is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Undo and redo of the counts of the day: each action of the operator (a
 // press, the toolbox reset) is one step; an undo takes back the last step,

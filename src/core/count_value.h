@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A count is either empty (never set) or a number; the "+" and "-" buttons
 // work on the numeric value of whatever text a count box holds.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The text files of the program folder (day files, the help text): code page
 // 950 (Big5), or UTF-8 when they begin with a byte-order mark; lines end in

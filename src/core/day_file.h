@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A day file keeps the question table of one day: one record per question
 // and line, `"number","text",count` ended by CR LF, in code page 950. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading the bytes of a file named like a day file without being trapped by
 // what stands under that name: a FIFO or a device would block the read or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reads the first N records of one day file after another, the way the
 // ranking and the report read the chosen days: into buffers kept from file

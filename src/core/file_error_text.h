@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Why a file operation failed, in words an operator can act on: the common
 // causes in the interface's language, the system's own text for the rest.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a file on disk is now (which file, how long, when last written), so
 // that a save notices when another program changed or replaced the file since

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The names in a selection list of day files, as the report folder's file
 // list showed them. The ranking and the report read the same files by the

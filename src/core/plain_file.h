@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The files of the report folder are used only as the plain files they are.
 // A symbolic link there is refused wherever a file is read, written or copied,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The press journal: every change of a count is appended to a text file of
 // the program folder and flushed to disk before the press returns, so that a

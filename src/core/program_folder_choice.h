@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Which program folder a run uses. The executable's folder when it holds a
 // program folder (a build tree, a folder copied to a shared drive); the

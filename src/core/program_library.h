@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Parts of the program that only some windows need (the office bridge, the
 // clip player) are libraries of their own, opened the first time they are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The question table that every window shares, and the question list
 // editor's working copy beside it. Both have 51 positions (0 to 50); the

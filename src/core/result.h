@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Errors are values at file boundaries: a Result holds either the value or a
 // message that a person can act on (in the interface's language).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The fast way through a day file in the form the writer writes it: records
 // are split on the raw bytes (a Big5 trail byte is never '"', ',', CR, LF or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The author's home page and mail address: the only settings of the program,
 // kept here in one place. The values are placeholders of this installation.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libmorrowby_clip.so: the clip player over Qt Multimedia. Its one exported
 // symbol is the entry of clip_player.h.
 #include "clip_player.h"

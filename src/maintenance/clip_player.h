@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolbox's clip player is a library of its own (libmorrowby_clip.so,
 // with Qt Multimedia behind it), opened the first time the toolbox plays

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The help window: the text of 請先讀我.txt, read afresh at each opening. It
 // is not modal, so it may stay open beside the main window.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The box in which a new question is typed. Enter adds what was typed;
 // "取消新增問題" or the close box adds nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The question list editor: adds, deletes and rewords questions on the
 // working copy, ten rows at a time, and carries the change into every stored

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolbox: reset the day's counts, open the question list editor, show
 // the help text, and the two links to the author.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The help text 請先讀我.txt of the program folder, as the help window shows
 // it: every line appended after a CR LF, so the text begins with an empty line.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Carrying an edited question list into every stored file: the day files of
 // all past days and the .tx_ files of the report folder (the question list

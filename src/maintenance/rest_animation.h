@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolbox's animation: plays the silent clip rest.avi over and over, or
 // shows the still picture where the clip cannot be played (no display to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolbox's resting picture: a steaming cup of tea. The clip rest.avi is
 // made from these frames (tools/rest_clip), and frame 0 is the still picture

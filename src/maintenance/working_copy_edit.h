@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The question list editor's changes to its working copy. They touch no
 // file; the save carries them into the stored files afterwards.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The name that the operator gives an archived workbook becomes a file name
 // in the archive folder, so it is taken only when it is a plain file name

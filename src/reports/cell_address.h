@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A1-style addresses of a cell ("B14") or a block ("A1:C50"), as the
 // exports write them. Rows and columns count from 1 here.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The default 56-colour palette of Excel workbooks: a colour index (1 to 56)
 // names one of these colours, and an Excel 97 file keeps colours as indexes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "匯入Excel": the counts of the question table go into today's sheet of the
 // daily log workbook (Report/列印資料.xls), which keeps one sheet per day

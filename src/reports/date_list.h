@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The date list under a ranking (cell A14): the listed days as year/month/day
 // joined by ",", where a part equal to the one remembered from the day before

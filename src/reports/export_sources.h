@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the workbook exports read from the ranking and report windows, as a
 // plain interface: the exports need no widget and are tested without one.

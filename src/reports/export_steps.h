@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the workbook exports (ranking, report, daily log) share: each starts
 // an office of its own, tries every step on its own (a step the office

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The spreadsheet layer over LibreOffice Calc. Every application is an office
 // of its own: soffice started with a private, temporary user profile and a

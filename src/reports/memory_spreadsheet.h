@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An office in memory for the unit tests of the exports. Its "files" are
 // real files on disk (a small JSON form, not Excel), so they persist from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Calls into a running office, each with a deadline. An office that stops
 // answering (stopped, stuck on a dialog of its own, hung) would block a

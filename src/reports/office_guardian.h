@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An office must not outlive the program that started it: a program that
 // dies in the middle of an export (killed, crashed) would leave its office

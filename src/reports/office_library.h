@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The LibreOffice layer is a library of its own (libmorrowby_office.so, with
 // the office's UNO runtime behind it), opened at the first export: the

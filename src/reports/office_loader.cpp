@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // lo_spreadsheet.h for the program and everything linking morrowby_reports:
 // each call opens the office library on first use and forwards to it.
 #include "office_library.h"

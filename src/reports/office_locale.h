@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The office reads the workbook names (Chinese) in the character set of its
 // locale: under LC_ALL=C, POSIX or a locale that is not installed it cannot

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The multi-day ranking written to the cumulative ranking workbook
 // Report/累積排行.xls: into a new sheet, over the sheet active when it opens,

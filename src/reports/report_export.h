@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The per-day question report written to Report/格式一.xls: questions down
 // column A, one column per listed day with its counts and total. Into a new

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The few spreadsheet operations that the workbook exports use, as a small
 // interface: an office application with its open workbooks, the sheets of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An office that holds a workbook keeps a lock file beside it; the next
 // office that opens the workbook stops at a "document in use" question, or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The charts that the exports draw beside the tables they write: bars of a
 // ranking or a day's counts, lines of the per-day report. Each stands to the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The counts of chosen days as a CSV table for other programs: one row per
 // day and question (日期, 題號, 問題形容, 次數), UTF-8 with a byte-order mark so

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // "匯出 CSV 檔案(&C)" of the ranking and report windows: the counts of the
 // listed days into a CSV file that the operator names, in Output first.

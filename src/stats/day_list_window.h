@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the multi-day ranking (frm10Score) and the per-day report (frmFormat)
 // both are: a fixed dialog in which the operator lists day files (fleFile,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The trend over chosen days: for the questions of the per-day report, the
 // count of every day in list order, and the ten questions with the highest

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The descending exchange sort that both ranking windows use. Its order among
 // equal values is what the operator has always seen, so the double loop stays

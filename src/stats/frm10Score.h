@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The multi-day ranking: the questions ranked by their counts summed over
 // the day files the operator lists. "返回" only hides the window, so its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A ranking or a trend as a picture: horizontal bars of the ten ranks in
 // rank order, or one line per question over chosen days; for today's top

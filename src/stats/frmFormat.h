@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The per-day question report: the operator picks a format and day files,
 // and "開始計算" takes the question texts that the report's rows carry.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Today's top ten: the ten questions counted most often in the table in
 // memory, and their printout on the default printer.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading the day files that a selection list names. A file that cannot be
 // opened, cannot be read or is too short is left out and reported by name;

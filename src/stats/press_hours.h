@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Today's presses per hour of the day, from the press journal: every "+"
 // and "-" that the journal holds with a time of that day counts once in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The two rankings: today's top ten from the question table in memory, and
 // the sums over chosen day files. Sums and counts are whole numbers wide

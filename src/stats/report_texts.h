@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The row labels of the per-day report: the question texts of the listed day
 // files, the last readable file's texts winning.

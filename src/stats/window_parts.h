@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Small pieces that the statistics windows build alike (the pieces every
 // window shares are in ui/widget_parts.h).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The printing path of the statistics windows: the system's default printer,
 // or a PDF file when one is named (the same drawing, kept as a file), and a

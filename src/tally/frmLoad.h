@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The day chooser: the day files of the report folder, with the name, size
 // and modification date of the one the operator selects. A double-click (or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The tally window: ten rows of questions with "+" and "-", the toolbar, the
 // progress bar and the status bar. Every other window is opened from here.

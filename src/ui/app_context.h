@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every window of a run shares: the program folder, the question table
 // and the editor's working copy, the prompts, the clock and the office that

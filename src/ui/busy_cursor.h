@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Long work (an export through an office) runs under the busy cursor; the
 // arrow comes back while a box waits for the operator.

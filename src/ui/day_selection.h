@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The day picking that the ranking and report windows share: the file list
 // of the report folder, its right-click menu and the selection list.

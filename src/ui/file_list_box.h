@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A file list box: the files of one folder that match a pattern, sorted by
 // name, and the mouse button of every release. The right button only offers

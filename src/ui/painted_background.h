@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The painted gradient backgrounds: a drawing scale of 800 x 600 units over
 // the client area, one straight line per unit, each line's colour a formula

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Message boxes, the input box and the beep, behind one small interface so
 // that tests can answer them and see what was asked. Every box carries the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Qt's own texts (the buttons of message boxes, input boxes and the print
 // dialog) in traditional Chinese, whatever the system's language.

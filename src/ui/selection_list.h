@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The selection list of the ranking and report windows: line 0 is a status
 // line, lines 1 .. N are the names of the chosen day files.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two runs on one program folder: the second is refused with the holder
 // named, a lock of a run that died is taken over, and two folders do not
 // meet. The other run is a forked copy of this test program holding the lock.

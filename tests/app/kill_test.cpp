@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program, killed with SIGKILL after presses on several pages,
 // started again: after 是 the counts on screen, and after a save the day
 // file, are exactly those of the presses. Keys are real X key events

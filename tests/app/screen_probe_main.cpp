@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start-up (notice, tally window, the offer of unsaved counts)
 // with one test-only addition: F12 writes the rows that the tally window
 // shows, and its status text, to the file named by MORROWBY_SCREEN_FILE.

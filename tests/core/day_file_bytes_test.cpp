@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What stands under a day file's name is not always a file: a FIFO, a
 // device, a folder, a link (to one of them), or a file far larger than a day
 // file can be. Each read gives a message at once and the program goes on.

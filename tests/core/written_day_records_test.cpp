@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fast way through a day file gives exactly what the full parser gives,
 // or leaves the file to it: checked over the fuzz seeds, the supplied
 // question list, written days and many mutations of them.

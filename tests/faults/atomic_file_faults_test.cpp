@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A write cut off at any byte by a file-size limit leaves the old file as it
 // was and no new file beside it; a limit the bytes fit under lets it through.
 #include "fault_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Day files that the load must refuse, and presses that must not count: each
 // refusal names the file (and the line), and the day on screen, the counts in
 // memory and the files stay as they were.

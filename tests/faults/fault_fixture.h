@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A tally window on a program folder with today's day file, an earlier day
 // and the template, and a snapshot of every file, so that a fault test can

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A failed save says why in the interface's language, with the path: the
 // common causes never show the system's English text.
 #include "fault_fixture.h"

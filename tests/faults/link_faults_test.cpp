@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Links inside the report folder are refused with a message wherever a day
 // file is read or written; nothing is written through a link, and a dangling
 // link named as today's file never makes a file appear outside the folder.

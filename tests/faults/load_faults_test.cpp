@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A day file that goes away while the day chooser is open: choosing it gives
 // a clear message, and the day on screen stays as it was.
 #include "fault_fixture.h"

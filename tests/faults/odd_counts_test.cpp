@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Counts that a day file may hold but the counting never makes, very large
 // (up to the limit of ±999999999999) or very small: a day read with them is
 // saved in a form the next load reads back to the same counts, so the day is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The daily log export ("匯入Excel") when the office fails it: no office
 // installed, or the office killed in the middle of an export. The program
 // goes on with its counts, and the daily log workbook on disk is the old one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for a Morrowby that dies in the middle of an export: it starts
 // its office, opens the workbook named on its command line (so the office
 // holds its lock), prints the office's process id and waits to be killed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A save that meets a real fault shows its message and loses nothing: the
 // day file on disk stays byte for byte, the counts stay in memory and on
 // screen, the program goes on, and the next save after the fault is gone

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any selection-list lines give a date list of digits, "/" and ",": one
 // entry per line that begins with a real day, the first one whole, each of
 // the others that day's year, month and day with some of them left out.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes given to the day file reader give records or a clear error: never
 // more records than the table holds, never a record the writer could not
 // write back, never a crash or a read past the bytes (the sanitizers watch

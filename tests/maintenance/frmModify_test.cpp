@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/painted_background.h"
 #include "maintenance/frmInp.h"
 #include "toolbox_fixture.h"

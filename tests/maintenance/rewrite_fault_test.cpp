@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults met by the editor's save over the stored files: a file-size limit
 // (a write cut off as on a full disk) at every byte, a real full disk, and the
 // process killed at every step of the save. Each time every stored file is

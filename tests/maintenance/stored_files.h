@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A report folder of several days for the list rewrite: the template and day
 // files of the same questions, each file with counts of its own, and ways to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The tally window with the toolbox installed on "老婆專用", the links going
 // to a recorder, and ways to act inside the toolbox and the editor.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package_test.sh BUILD_DIR VERSION: builds the package of BUILD_DIR, checks
 # it and starts the program from it unpacked.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Checks of the charts that an export leaves on a sheet of the in-memory office.
 #include "reports/cell_address.h"

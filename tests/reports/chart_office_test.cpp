@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Charts drawn by a real LibreOffice: they reach the Excel 97 file, come back
 // when it is opened again, and a chart drawn again over the same table
 // replaces the one before.

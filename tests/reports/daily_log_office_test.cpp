@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The daily log export on a real LibreOffice and real files: the first run
 // of an installation archives the supplied log, a log of three days grows to
 // four, the same day again rewrites its sheet, and today's sheet in a full

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The daily log export on the in-memory office: which case a log takes, what
 // today's sheet holds, that failing steps are skipped, and the three places
 // where the export stops with a message instead.

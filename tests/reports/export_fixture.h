@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Fakes of the ranking and report windows as their exports see them, and a
 // program folder with an office in memory.

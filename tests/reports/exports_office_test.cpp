@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ranking and report exports on a real LibreOffice: every export starts
 // an office of its own, and every result is read back from the saved file by
 // an independent reader.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the tests on a real office share: whether a display is there, and
 // (through support/test_data.h) the installation's workbooks.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The spreadsheet layer on a real LibreOffice: what the exports rely on,
 // checked on the files it writes, read back by the layer and by an
 // independent reader. One office serves the whole program where it can.

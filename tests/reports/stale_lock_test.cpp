@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lock files that a killed office left behind are removed before the next
 // office opens the workbook, and only those.
 #include "reports/stale_lock.h"

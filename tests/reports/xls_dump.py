@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints an Excel 97 workbook as JSON: the sheets in order with their names,
 which one is selected, column widths, and every non-empty or formatted cell
 with its value, font colour index, fill colour index and weight. Colour

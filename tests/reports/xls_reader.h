@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reads a written .xls back with an independent reader (python3-xlrd), so
 // that the office tests check the file, not what the office remembers.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chart windows as the operator reaches them: "圖表" of the three
 // statistics windows shows what the window ranks, read back from the
 // chart's series; "列印" prints the chart with its texts as text; the CSV

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The CSV of chosen days, read back by an independent reader (Python's csv
 // module), and the days it cannot read.
 #include "stats/counts_csv.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ranking and the report read the first QuesCount records of each listed
 // day and nothing after them; a day with a count beyond what any help desk
 // counts is left out by name, and no sum turns negative.

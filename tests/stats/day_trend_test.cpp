@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trend over listed days and the presses per hour, without a window.
 #include "stats/day_trend.h"
 #include "stats/press_hours.h"

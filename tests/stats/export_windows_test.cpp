@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exports as the operator reaches them: the tally window's "累積排行" and
 // "格式設定" open their windows, and the "匯入Excle" menu entries write the
 // workbooks (here to an office in memory).

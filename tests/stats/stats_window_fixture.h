@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The statistics windows as the operator reaches them: a tally window on a
 // temporary program folder with a day loaded, wired as in the program, its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A file-size limit on the test's own process (a forked child): a write past
 // it fails with EFBIG instead of killing the process, as on a full disk.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A temporary program folder with the sub-folders an installation has, and
 // helpers to put day files into it and read files back.

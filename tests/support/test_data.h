@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Data that tests of several folders build alike: Big5 bytes, a question
 // table of given counts, and the files the installation supplies.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two tally windows on one program folder, as two runs would be: a save that
 // finds the day file changed since this window read or wrote it asks first;
 // 否 leaves the other's file and keeps this window's counts, 是 overwrites.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "匯入Excel" clicked in the tally window: the counts on screen reach today's
 // sheet, with a busy cursor that gives way to the messages.
 #include "reports/daily_log_export.h"

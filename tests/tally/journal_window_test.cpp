@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The press journal, undo and the keys, through the real tally window; a
 // crash is the window destroyed without a save, a restart a new window with
 // the start-up offer.

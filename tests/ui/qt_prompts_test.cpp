@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real prompts as the operator meets them: Qt's own buttons in
 // traditional Chinese, the program's title, texts shown as written.
 #include "ui/qt_prompts.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Takes the picture of the chart window in docs/: the multi-day ranking of a
 // few sample days, shown by the real windows and grabbed from the screen.
 // Run under a display (xvfb-run -a build/tools/chart_screenshot docs/chart-window.png).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icon's PNG sizes of the hicolor theme from its SVG (rsvg-convert,
 # Debian librsvg2-bin); the PNGs are committed under packaging/icons.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the previews of the two report layouts that frmFormat shows:
 // preV00.jpg (format one: dates across, questions down, a totals row) and
 // preV01.jpg (format two: questions across, dates down, a totals column).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the workbooks that come with an installation into a Report folder:
 //   make_workbooks <folder>
 // They are made through the spreadsheet layer, so they are the office's own

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Morrowby developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes installation/rest.avi, the toolbox's silent clip, from the frames that
 # the program itself draws (src/maintenance/rest_picture.cpp): Motion JPEG in
 # an AVI container, no sound, which both of Qt Multimedia's back ends play.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the frames of the toolbox clip as PNG files (frame-00.png ...) into
 // the folder given, for make-rest-clip.sh to join into rest.avi.
 #include "maintenance/rest_picture.h"
