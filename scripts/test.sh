@@ -27,7 +27,7 @@ fi
 reuse lint >/dev/null 2>&1 && echo "licences: reuse lint clean" || { reuse lint | tail -n 30; failed+=("reuse lint"); }
 
 section "Sanitizers: build (build-asan, AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_SANITIZE=ON -DMORROWBY_WERROR=ON \
   -DMORROWBY_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 
@@ -68,7 +68,7 @@ unset UBSAN_OPTIONS LSAN_OPTIONS
 
 section "Fuzzing: build (build-fuzz, clang)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORROWBY_FUZZ=ON -DMORROWBY_TESTS=OFF -DMORROWBY_BENCH=OFF >/dev/null
+  -DMORROWBY_FUZZ=ON -DMORROWBY_WERROR=ON -DMORROWBY_TESTS=OFF -DMORROWBY_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target morrowby_fuzzers
 
 section "Fuzzing: ${fuzz_seconds} s per target, on a copy of the seed corpus"
@@ -114,7 +114,7 @@ for i in "${!fuzzers[@]}"; do
 done
 
 section "Tests: build (build-test)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWBY_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 
 section "Tests"

@@ -105,7 +105,8 @@ int main(int argc, char** argv)
             fail("the day file does not read back");
         seen += r->size();
     });
-    const double parse = perCall(rounds, 2000, [&] { seen += parseDayFile(bytes, "10-15-1999.sco").records.size(); });
+    const double parse
+        = perCall(rounds, 2000, [&] { seen += parseDayFile(bytes, QStringLiteral("10-15-1999.sco")).records.size(); });
 
     const double writeRaw = perCall(rounds, 500, [&] { rawWrite(raw.c_str(), bytes, false); });
     const double writeSafe = perCall(rounds, 100, [&] { rawWrite(raw.c_str(), bytes, true); });

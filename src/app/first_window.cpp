@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "first_window.h"
+#include "app/first_window.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "recovery_offer.h"
+#include "app/recovery_offer.h"
 
 #include "core/day_file.h"
 #include "tally/frmMain.h"

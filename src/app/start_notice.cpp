@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "start_notice.h"
+#include "app/start_notice.h"
 
 #include "app/recovery_offer.h"
 #include "tally/frmMain.h"

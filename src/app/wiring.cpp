@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "wiring.h"
+#include "app/wiring.h"
 
 #include "maintenance/frmWife.h"
 #include "stats/frm10Score.h"

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 
-#include "bulk_write.h"
-#include "plain_file.h"
+#include "core/bulk_write.h"
+#include "core/plain_file.h"
 
 namespace morrowby {
 

@@ -8,8 +8,8 @@
 // file byte for byte as it was. A link, a folder or a device at the target's
 // name, and a read-only file, are refused before anything is written. Many
 // files at once: bulk_write.h.
-#include "program_folder.h"
-#include "result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QByteArray>
 

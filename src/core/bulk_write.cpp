@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bulk_write.h"
+#include "core/bulk_write.h"
 
-#include "file_error_text.h"
-#include "plain_file.h"
+#include "core/file_error_text.h"
+#include "core/plain_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

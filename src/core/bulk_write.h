@@ -12,8 +12,8 @@
 // Copies written in place (the backup into Temp) take the same single flush:
 // each copy under its final name, then one flush of the data and one of the
 // folder.
-#include "program_folder.h"
-#include "result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QByteArrayView>
 #include <functional>

@@ -5,7 +5,7 @@
 // Undo and redo of the counts of the day: each action of the operator (a
 // press, the toolbox reset) is one step; an undo takes back the last step,
 // a redo does it again, and a new action drops what could be redone.
-#include "press_journal.h"
+#include "core/press_journal.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cp950_text.h"
+#include "core/cp950_text.h"
 
 #include <QStringDecoder>
 
@@ -39,12 +39,12 @@ std::vector<View> splitLines(View text, int limit)
     const qsizetype n = text.size();
     while (start < n && (limit < 0 || int(lines.size()) < limit)) {
         qsizetype i = start;
-        while (i < n && text[i] != '\r' && text[i] != '\n')
+        while (i < n && text[i] != u'\r' && text[i] != u'\n')
             ++i;
         lines.push_back(text.sliced(start, i - start));
-        if (i < n && text[i] == '\r')
+        if (i < n && text[i] == u'\r')
             ++i;
-        if (i < n && text[i] == '\n')
+        if (i < n && text[i] == u'\n')
             ++i;
         start = i;
     }

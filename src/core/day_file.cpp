@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "day_file.h"
-#include "atomic_file.h"
-#include "cp950_text.h"
-#include "day_file_bytes.h"
+#include "core/day_file.h"
+#include "core/atomic_file.h"
+#include "core/cp950_text.h"
+#include "core/day_file_bytes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

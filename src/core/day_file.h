@@ -5,10 +5,10 @@
 // A day file keeps the question table of one day: one record per question
 // and line, `"number","text",count` ended by CR LF, in code page 950. The
 // question list template (sample.tx_) has the same format.
-#include "count_value.h"
-#include "program_folder.h"
-#include "question_table.h"
-#include "result.h"
+#include "core/count_value.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
+#include "core/result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

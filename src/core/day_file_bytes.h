@@ -7,8 +7,8 @@
 // never end, a huge file would take all memory, and a link is refused as
 // everywhere in the report folder (plain_file.h). Only a regular file of at
 // most DayFileByteLimit bytes is read.
-#include "program_folder.h"
-#include "result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QByteArray>
 

@@ -8,8 +8,8 @@
 // written form, by the full parser otherwise, so that every record and every
 // message is the one readDayRecords gives. Texts are decoded only when asked
 // for, and only those of the file last kept.
-#include "day_file.h"
-#include "written_day_records.h"
+#include "core/day_file.h"
+#include "core/written_day_records.h"
 
 #include <QByteArray>
 

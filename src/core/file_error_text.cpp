@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "file_error_text.h"
+#include "core/file_error_text.h"
 
 #include <cerrno>
 #include <cstring>

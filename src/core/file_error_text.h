@@ -4,7 +4,7 @@
 #pragma once
 // Why a file operation failed, in words an operator can act on: the common
 // causes in the interface's language, the system's own text for the rest.
-#include "program_folder.h"
+#include "core/program_folder.h"
 
 #include <QString>
 

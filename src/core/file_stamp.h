@@ -5,7 +5,7 @@
 // What a file on disk is now (which file, how long, when last written), so
 // that a save notices when another program changed or replaced the file since
 // it was read or written here.
-#include "program_folder.h"
+#include "core/program_folder.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "listed_day.h"
+#include "core/listed_day.h"
 
-#include "plain_file.h"
+#include "core/plain_file.h"
 
 namespace morrowby {
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "plain_file.h"
+#include "core/plain_file.h"
 
-#include "file_error_text.h"
+#include "core/file_error_text.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,8 +7,8 @@
 // with a message (the folder itself may be a link): written through, a link
 // would put a day outside the folder, a dangling one would make a save create
 // a file elsewhere, and a rename would replace it by a plain file.
-#include "program_folder.h"
-#include "result.h"
+#include "core/program_folder.h"
+#include "core/result.h"
 
 #include <QByteArray>
 

@@ -27,10 +27,10 @@
 // Reading (also for other windows, for example a chart of presses per hour):
 // readJournal gives every whole entry with its time; journalFiles lists the
 // journal and the journals kept aside.
-#include "count_value.h"
-#include "program_folder.h"
-#include "question_table.h"
-#include "result.h"
+#include "core/count_value.h"
+#include "core/program_folder.h"
+#include "core/question_table.h"
+#include "core/result.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "program_folder_choice.h"
+#include "core/program_folder_choice.h"
 
-#include "question_table.h"
+#include "core/question_table.h"
 
 #include <QDir>
 #include <vector>

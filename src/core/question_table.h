@@ -5,7 +5,7 @@
 // The question table that every window shares, and the question list
 // editor's working copy beside it. Both have 51 positions (0 to 50); the
 // question at position p carries the number p + 1.
-#include "count_value.h"
+#include "core/count_value.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "written_day_records.h"
+#include "core/written_day_records.h"
 
-#include "cp950_text.h"
+#include "core/cp950_text.h"
 
 #include <QList>
 #include <QStringDecoder>

@@ -8,8 +8,8 @@
 // from the bytes, and a text is decoded only when it is asked for. Anything
 // the fast way does not recognise is left to the full parser (day_file.h),
 // which gives the same records or the message for the fault.
-#include "count_value.h"
-#include "question_table.h"
+#include "core/count_value.h"
+#include "core/question_table.h"
 
 #include <QByteArrayView>
 #include <QString>

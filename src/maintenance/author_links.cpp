@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "author_links.h"
+#include "maintenance/author_links.h"
 
 #include <QDesktopServices>
 

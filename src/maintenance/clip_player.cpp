@@ -3,7 +3,7 @@
 
 // libmorrowby_clip.so: the clip player over Qt Multimedia. Its one exported
 // symbol is the entry of clip_player.h.
-#include "clip_player.h"
+#include "maintenance/clip_player.h"
 
 #include <QMediaPlayer>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmHelp.h"
+#include "maintenance/frmHelp.h"
 
 #include "ui/ui_units.h"
 #include "maintenance/help_text.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmInp.h"
+#include "maintenance/frmInp.h"
 
 #include "ui/ui_units.h"
 #include "core/day_file.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmModify.h"
+#include "maintenance/frmModify.h"
 
 #include "ui/busy_cursor.h"
 #include "ui/painted_background.h"

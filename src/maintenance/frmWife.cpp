@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmWife.h"
+#include "maintenance/frmWife.h"
 
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"

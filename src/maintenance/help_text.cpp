@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "help_text.h"
+#include "maintenance/help_text.h"
 
 #include "core/atomic_file.h"
 #include "core/cp950_text.h"

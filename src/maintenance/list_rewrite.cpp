@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "list_rewrite.h"
+#include "maintenance/list_rewrite.h"
 
 #include "core/atomic_file.h"
 #include "core/bulk_write.h"

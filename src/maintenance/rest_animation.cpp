@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rest_animation.h"
+#include "maintenance/rest_animation.h"
 
 #include "core/program_library.h"
 #include "maintenance/clip_player.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "working_copy_edit.h"
+#include "maintenance/working_copy_edit.h"
 
 #include "core/day_file.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cell_address.h"
+#include "reports/cell_address.h"
 
 #include <QStringList>
 #include <algorithm>

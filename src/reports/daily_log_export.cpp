@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "daily_log_export.h"
+#include "reports/daily_log_export.h"
 
 #include "reports/table_charts.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "export_steps.h"
+#include "reports/export_steps.h"
 
 #include "reports/archive_name.h"
 #include "reports/cell_address.h"

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "lo_spreadsheet.h"
+#include "reports/lo_spreadsheet.h"
 
-#include "cell_address.h"
-#include "colour_palette.h"
-#include "office_calls.h"
-#include "office_guardian.h"
-#include "office_locale.h"
-#include "stale_lock.h"
+#include "reports/cell_address.h"
+#include "reports/colour_palette.h"
+#include "reports/office_calls.h"
+#include "reports/office_guardian.h"
+#include "reports/office_locale.h"
+#include "reports/stale_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>

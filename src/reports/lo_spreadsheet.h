@@ -8,7 +8,7 @@
 // ended when the application quits or is destroyed, or when this program
 // ends, so no office outlives its export. Every call has a deadline. Documents are shown (not hidden): only a shown
 // document keeps and restores its active sheet.
-#include "spreadsheet.h"
+#include "reports/spreadsheet.h"
 
 namespace morrowby {
 

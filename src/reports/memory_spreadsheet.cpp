@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "memory_spreadsheet.h"
+#include "reports/memory_spreadsheet.h"
 
-#include "cell_address.h"
+#include "reports/cell_address.h"
 #include "core/atomic_file.h"
 #include "core/count_value.h"
 
@@ -15,6 +15,8 @@
 #include <algorithm>
 
 namespace morrowby {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -55,17 +57,17 @@ QJsonObject toJson(const MemoryWorkbook& wb)
     for (const auto& s : wb.sheets) {
         QJsonArray cells;
         for (const auto& [at, c] : s.cells) {
-            QJsonObject o{{"row", at.first}, {"column", at.second}};
+            QJsonObject o{{u"row"_s, at.first}, {u"column"_s, at.second}};
             if (const auto* t = std::get_if<QString>(&c.value))
-                o["text"] = *t;
+                o[u"text"_s] = *t;
             else if (const auto* d = std::get_if<double>(&c.value))
-                o["number"] = *d;
+                o[u"number"_s] = *d;
             if (c.fontColorIndex)
-                o["font"] = c.fontColorIndex;
+                o[u"font"_s] = c.fontColorIndex;
             if (c.interiorColorIndex)
-                o["fill"] = c.interiorColorIndex;
+                o[u"fill"_s] = c.interiorColorIndex;
             if (c.bold)
-                o["bold"] = true;
+                o[u"bold"_s] = true;
             cells.append(o);
         }
         QJsonObject widths;
@@ -73,48 +75,49 @@ QJsonObject toJson(const MemoryWorkbook& wb)
             widths[col] = w;
         QJsonArray charts;
         for (const auto& c : s.charts)
-            charts.append(QJsonObject{{"kind", c.kind == ChartKind::Lines ? "lines" : "bars"},
-                                      {"data", c.data},
-                                      {"rows", c.seriesInRows},
-                                      {"place", c.place},
-                                      {"title", c.title}});
-        sheets.append(QJsonObject{{"name", s.name}, {"cells", cells}, {"widths", widths}, {"charts", charts}});
+            charts.append(QJsonObject{{u"kind"_s, c.kind == ChartKind::Lines ? u"lines"_s : u"bars"_s},
+                                      {u"data"_s, c.data},
+                                      {u"rows"_s, c.seriesInRows},
+                                      {u"place"_s, c.place},
+                                      {u"title"_s, c.title}});
+        sheets.append(
+            QJsonObject{{u"name"_s, s.name}, {u"cells"_s, cells}, {u"widths"_s, widths}, {u"charts"_s, charts}});
     }
-    return QJsonObject{{"format", FileTag}, {"active", wb.activeSheet}, {"sheets", sheets}};
+    return QJsonObject{{u"format"_s, FileTag}, {u"active"_s, wb.activeSheet}, {u"sheets"_s, sheets}};
 }
 
 std::optional<MemoryWorkbook> fromJson(const QByteArray& bytes)
 {
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
-    if (root.value("format").toString() != FileTag)
+    if (root.value(u"format"_s).toString() != FileTag)
         return std::nullopt;
     MemoryWorkbook wb;
-    wb.activeSheet = root.value("active").toInt(1);
-    for (const auto& sv : root.value("sheets").toArray()) {
+    wb.activeSheet = root.value(u"active"_s).toInt(1);
+    for (const auto& sv : root.value(u"sheets"_s).toArray()) {
         const QJsonObject so = sv.toObject();
         MemorySheet s;
-        s.name = so.value("name").toString();
-        for (const auto& cv : so.value("cells").toArray()) {
+        s.name = so.value(u"name"_s).toString();
+        for (const auto& cv : so.value(u"cells"_s).toArray()) {
             const QJsonObject o = cv.toObject();
             MemoryCell c;
-            if (o.contains("text"))
-                c.value = o.value("text").toString();
-            else if (o.contains("number"))
-                c.value = o.value("number").toDouble();
-            c.fontColorIndex = o.value("font").toInt();
-            c.interiorColorIndex = o.value("fill").toInt();
-            c.bold = o.value("bold").toBool();
-            s.cells[{o.value("row").toInt(), o.value("column").toInt()}] = c;
+            if (o.contains(u"text"_s))
+                c.value = o.value(u"text"_s).toString();
+            else if (o.contains(u"number"_s))
+                c.value = o.value(u"number"_s).toDouble();
+            c.fontColorIndex = o.value(u"font"_s).toInt();
+            c.interiorColorIndex = o.value(u"fill"_s).toInt();
+            c.bold = o.value(u"bold"_s).toBool();
+            s.cells[{o.value(u"row"_s).toInt(), o.value(u"column"_s).toInt()}] = c;
         }
-        const QJsonObject widths = so.value("widths").toObject();
+        const QJsonObject widths = so.value(u"widths"_s).toObject();
         for (auto it = widths.begin(); it != widths.end(); ++it)
             s.columnWidths[it.key()] = it.value().toDouble();
-        for (const auto& cv : so.value("charts").toArray()) {
+        for (const auto& cv : so.value(u"charts"_s).toArray()) {
             const QJsonObject o = cv.toObject();
             s.charts.push_back(
-                {o.value("kind").toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
-                 o.value("data").toString(), o.value("rows").toBool(), o.value("place").toString(),
-                 o.value("title").toString()});
+                {o.value(u"kind"_s).toString() == QLatin1String("lines") ? ChartKind::Lines : ChartKind::Bars,
+                 o.value(u"data"_s).toString(), o.value(u"rows"_s).toBool(), o.value(u"place"_s).toString(),
+                 o.value(u"title"_s).toString()});
         }
         wb.sheets.push_back(std::move(s));
     }
@@ -332,7 +335,10 @@ public:
             --office_.running;
     }
 
-    void setVisible(bool visible) override { call(QStringLiteral("Application.Visible"), visible ? "true" : "false"); }
+    void setVisible(bool visible) override
+    {
+        call(QStringLiteral("Application.Visible"), visible ? u"true"_s : u"false"_s);
+    }
 
     void openWorkbook(const fs::path& path) override
     {

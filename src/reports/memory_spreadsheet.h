@@ -7,7 +7,7 @@
 // one application to the next, can be copied like workbooks, and a save
 // into a missing folder fails as it would in an office. Every call is
 // recorded, and chosen calls can be made to fail.
-#include "spreadsheet.h"
+#include "reports/spreadsheet.h"
 
 #include <QStringList>
 #include <map>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "office_calls.h"
+#include "reports/office_calls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

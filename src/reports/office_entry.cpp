@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The one symbol that libmorrowby_office.so exports.
-#include "office_library.h"
+#include "reports/office_library.h"
 
 extern "C" __attribute__((visibility("default"))) const morrowby::OfficeEntry* morrowby_office_entry()
 {

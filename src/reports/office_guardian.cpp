@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "office_guardian.h"
+#include "reports/office_guardian.h"
 
 #include <cerrno>
 #include <csignal>

@@ -5,7 +5,7 @@
 // The LibreOffice layer is a library of its own (libmorrowby_office.so, with
 // the office's UNO runtime behind it), opened at the first export: the
 // functions of lo_spreadsheet.h reach it through this table.
-#include "lo_spreadsheet.h"
+#include "reports/lo_spreadsheet.h"
 
 namespace morrowby {
 

@@ -3,7 +3,7 @@
 
 // lo_spreadsheet.h for the program and everything linking morrowby_reports:
 // each call opens the office library on first use and forwards to it.
-#include "office_library.h"
+#include "reports/office_library.h"
 
 #include "core/program_library.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "office_locale.h"
+#include "reports/office_locale.h"
 
 #include <clocale>
 #include <locale.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ranking_export.h"
+#include "reports/ranking_export.h"
 
 #include "reports/date_list.h"
 #include "reports/table_charts.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "report_export.h"
+#include "reports/report_export.h"
 
 #include "reports/table_charts.h"
 #include "core/day_records_reader.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "counts_csv.h"
+#include "stats/counts_csv.h"
 
 #include "core/atomic_file.h"
 #include "core/count_value.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "csv_command.h"
+#include "stats/csv_command.h"
 
 #include "stats/counts_csv.h"
 #include "stats/listed_days.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "day_trend.h"
+#include "stats/day_trend.h"
 
 #include "stats/exchange_sort.h"
 #include "stats/listed_days.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "exchange_sort.h"
+#include "stats/exchange_sort.h"
 
 #include <numeric>
 #include <utility>

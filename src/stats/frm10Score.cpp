@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frm10Score.h"
+#include "stats/frm10Score.h"
 
 #include "ui/day_selection.h"
 #include "ui/ui_units.h"

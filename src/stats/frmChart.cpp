@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmChart.h"
+#include "stats/frmChart.h"
 
 #include "stats/window_print.h"
 #include "ui/ui_units.h"

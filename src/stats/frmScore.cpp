@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmScore.h"
+#include "stats/frmScore.h"
 
 #include "ui/ui_units.h"
 #include "stats/rank_captions.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rank_captions.h"
+#include "stats/rank_captions.h"
 
 namespace morrowby {
 

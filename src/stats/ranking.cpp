@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ranking.h"
+#include "stats/ranking.h"
 
-#include "listed_days.h"
+#include "stats/listed_days.h"
 #include "stats/exchange_sort.h"
 #include "core/count_value.h"
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "report_texts.h"
+#include "stats/report_texts.h"
 
-#include "listed_days.h"
+#include "stats/listed_days.h"
 
 #include <algorithm>
 

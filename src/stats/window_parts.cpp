@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "window_parts.h"
+#include "stats/window_parts.h"
 
 #include "ui/busy_cursor.h"
 #include "ui/ui_units.h"

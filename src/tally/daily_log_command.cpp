@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "daily_log_command.h"
+#include "tally/daily_log_command.h"
 
 #include "ui/busy_cursor.h"
 #include "reports/daily_log_export.h"

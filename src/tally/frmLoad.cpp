@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "frmLoad.h"
+#include "tally/frmLoad.h"
 
 #include "core/date_text.h"
 #include "ui/file_list_box.h"

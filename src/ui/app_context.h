@@ -5,7 +5,7 @@
 // What every window of a run shares: the program folder, the question table
 // and the editor's working copy, the prompts, the clock and the office that
 // the workbook exports start.
-#include "prompts.h"
+#include "ui/prompts.h"
 #include "core/date_text.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
@@ -20,8 +20,8 @@ namespace morrowby {
 class Application;
 
 struct AppContext {
-    AppContext(ProgramFolder folder, Prompts& prompts, TodayFn today = systemToday())
-        : folder(std::move(folder)), prompts(prompts), today(std::move(today))
+    AppContext(ProgramFolder programFolder, Prompts& windowPrompts, TodayFn todayFn = systemToday())
+        : folder(std::move(programFolder)), prompts(windowPrompts), today(std::move(todayFn))
     {
     }
 

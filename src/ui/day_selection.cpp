@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "day_selection.h"
+#include "ui/day_selection.h"
 
 #include "ui/selection_list.h"
 

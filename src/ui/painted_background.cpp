@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "painted_background.h"
+#include "ui/painted_background.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

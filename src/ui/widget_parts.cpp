@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "widget_parts.h"
+#include "ui/widget_parts.h"
 
 #include <QLabel>
 #include <QPalette>

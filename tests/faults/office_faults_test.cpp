@@ -310,9 +310,9 @@ TEST_F(NoOffice, OfficeFolderHidden)
         if (!findSoffice().isEmpty())
             return QByteArray("an office outside /usr/lib/libreoffice");
         t.click(t.window.Command(7));
-        QStringList seen{t.window.isVisible() ? "visible" : "gone", t.countBoxes().join(' ')};
-        seen << t.prompts.messages().mid(int(t.prompts.messages().size()) - 1);
-        return seen.join(QStringLiteral("\n---\n")).toUtf8();
+        QStringList state{t.window.isVisible() ? "visible" : "gone", t.countBoxes().join(' ')};
+        state << t.prompts.messages().mid(int(t.prompts.messages().size()) - 1);
+        return state.join(QStringLiteral("\n---\n")).toUtf8();
     });
     ASSERT_TRUE(seen) << "the forked copy did not end normally";
     const QStringList parts = QString::fromUtf8(*seen).split(QStringLiteral("\n---\n"));
@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(DailyLog, OfficeKilled,
                          testing::Values(KillPoint{"AtTheArchiveNotice", true, std::nullopt},
                                          KillPoint{"WhileWritingCells", false, KilledOffice::At::FirstCellWrite},
                                          KillPoint{"WhileSaving", false, KilledOffice::At::WhileSaving}),
-                         [](const testing::TestParamInfo<KillPoint>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<KillPoint>& p) { return p.param.name; });
 
 namespace {
 

@@ -136,7 +136,7 @@ TEST_P(SaveFaults, MessageNothingLostAndTheNextSaveWritesEveryCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveFaults, testing::ValuesIn(faults),
-                         [](const testing::TestParamInfo<SaveFault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SaveFault>& p) { return p.param.name; });
 
 // Where no small disk can be mounted, a file-size limit makes the write fail
 // the same way part-way. It is set in a forked copy of the test program, so

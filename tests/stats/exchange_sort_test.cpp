@@ -48,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"FiveFiveOne", {5, 5, 1}, {2, 1, 3}}, SortCase{"FiveOneFive", {5, 1, 5}, {1, 3, 2}},
         SortCase{"OneFiveFive", {1, 5, 5}, {2, 3, 1}}, SortCase{"Signed", {-1, 0, -5, 2}, {4, 2, 1, 3}},
         SortCase{"BeyondSixteenBits", {40000, 32767, 70000, -40000}, {3, 1, 2, 4}}, SortCase{"Empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{20000, 30000, 1}, {20000, 5000, 1}, {20000, 0, 1}},
                 {1, 2, 3, 0, 0, 0, 0, 0, 0, 0},
                 {"60000", "35000", "3", "", "", "", "", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RankingWindow, SelectionListAndItsMessages)
 {

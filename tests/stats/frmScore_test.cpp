@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         TopTenCase{"TwosOnesThrees", {2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 3, 3}, {11, 12, 4, 5, 1, 2, 3, 8, 9, 10}},
         TopTenCase{"Ascending", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3}},
         TopTenCase{"FewerThanTen", {1, 3, 2}, {2, 3, 1, 0, 0, 0, 0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TopTenWindow, ShowsUnsavedCountsAndTheDateOncePerOpening)
 {

@@ -104,14 +104,18 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    const QStringList dates{"10-11", "10-12", "10-13", "10-14", "10-15", "10-16"};
+    const QStringList dates{QStringLiteral("10-11"), QStringLiteral("10-12"), QStringLiteral("10-13"),
+                            QStringLiteral("10-14"), QStringLiteral("10-15"), QStringLiteral("10-16")};
     QStringList questions;
     for (int n = 1; n <= 10; ++n)
         questions << QStringLiteral("問題 %1").arg(n);
 
     const Sheet formatOne{dates, questions + QStringList{QStringLiteral("合計")}, true};
     const Sheet formatTwo{questions.mid(0, 5) + QStringList{QStringLiteral("合計")},
-                          dates + QStringList{"10-17", "10-18", "10-19", "10-20"}, false};
+                          dates
+                              + QStringList{QStringLiteral("10-17"), QStringLiteral("10-18"), QStringLiteral("10-19"),
+                                            QStringLiteral("10-20")},
+                          false};
     const struct {
         const char* name;
         const Sheet& sheet;
