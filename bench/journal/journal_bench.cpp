@@ -13,7 +13,7 @@
 #include "core/day_file.h"
 #include "core/press_journal.h"
 #include "tally/frmMain.h"
-#include "ui/prompts.h"
+#include "core/prompts.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+// The start of a run, Main: the start-up notice and what follows its answer.
 #include "ui/app_context.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+// The links from the tally window's toolbar to the windows of the other subsystems.
 namespace morrowby {
 
 class frmMain;

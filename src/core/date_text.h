@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+// Dates and times as the program writes them: the date text of day files
+// and sheets, the locale's short times, and where today comes from.
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>

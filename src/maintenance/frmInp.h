@@ -4,7 +4,7 @@
 #pragma once
 // The box in which a new question is typed. Enter adds what was typed;
 // "取消新增問題" or the close box adds nothing.
-#include "ui/prompts.h"
+#include "core/prompts.h"
 
 #include <QDialog>
 #include <optional>

@@ -8,7 +8,7 @@
 // begins a new log from the log template (Report/sample.xls).
 #include "core/program_folder.h"
 #include "core/question_table.h"
-#include "ui/prompts.h"
+#include "core/prompts.h"
 #include "reports/export_steps.h"
 
 namespace morrowby {

@@ -7,7 +7,7 @@
 // refuses is skipped and the next one runs), saves with a message when the
 // save fails, and may first set the current workbook aside in an archive
 // folder.
-#include "ui/prompts.h"
+#include "core/prompts.h"
 #include "reports/spreadsheet.h"
 #include "core/program_folder.h"
 

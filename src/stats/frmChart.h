@@ -7,7 +7,7 @@
 // ten also the presses of the day per hour. The window that opens it keeps
 // it up to date; "列印" prints the chart shown.
 #include "stats/day_trend.h"
-#include "ui/prompts.h"
+#include "core/prompts.h"
 #include "core/result.h"
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+// The captions of the ten ranks of the ranking windows.
 #include <QString>
 
 namespace morrowby {

@@ -5,7 +5,7 @@
 // What every window of a run shares: the program folder, the question table
 // and the editor's working copy, the prompts, the clock and the office that
 // the workbook exports start.
-#include "ui/prompts.h"
+#include "core/prompts.h"
 #include "core/date_text.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"

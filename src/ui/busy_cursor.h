@@ -4,7 +4,7 @@
 #pragma once
 // Long work (an export through an office) runs under the busy cursor; the
 // arrow comes back while a box waits for the operator.
-#include "ui/prompts.h"
+#include "core/prompts.h"
 
 #include <Qt>
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-#include "ui/prompts.h"
+// The prompts interface over real Qt message boxes, input box and beep.
+#include "core/prompts.h"
 
 class QWidget;
 

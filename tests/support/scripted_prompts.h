@@ -4,7 +4,7 @@
 #pragma once
 // Prompts for tests: answers are queued beforehand, and every question asked
 // is recorded in order.
-#include "ui/prompts.h"
+#include "core/prompts.h"
 
 #include <QStringList>
 #include <deque>
