@@ -211,6 +211,7 @@ void frmMain::buildRows(QWidget* surface)
         txtCnt_[k] = cnt;
         connect(add, &QPushButton::clicked, this, [this, k] { count(k, +1); });
         connect(del, &QPushButton::clicked, this, [this, k] { count(k, -1); });
+        nameRow(k);
     }
     // Keyboard order follows the rows: "+", "-", count box, next row.
     for (int k = 0; k < 10; ++k) {
@@ -394,17 +395,35 @@ void frmMain::buildKeys()
         txtCnt_[k]->setToolTip(
             QStringLiteral("可以輸入次數，再按「+」或「-」從它算起（Ctrl+Z 復原上一筆計數，Ctrl+Y 重做）"));
     }
-    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Command(1)->click(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Command(2)->click(); });
-    key(QKeySequence(Qt::Key_PageDown), [this] { Command(3)->click(); });
-    key(QKeySequence(Qt::Key_PageUp), [this] { Command(4)->click(); });
+    // A key for every toolbar command, named in its tooltip. Each clicks
+    // its button, so a disabled command stays disabled; none is taken by a
+    // count box, and the dialogs opened keep their own keys.
+    struct ToolbarKey {
+        int n;
+        QKeyCombination combination;
+        const char16_t* keyName;
+        const char16_t* tip;
+    };
+    const ToolbarKey toolbar[] = {
+        {1, Qt::CTRL | Qt::Key_O, u"Ctrl+O", u"載入今日或往日的資料"},
+        {2, Qt::CTRL | Qt::Key_S, u"Ctrl+S", u"儲存這一天的次數"},
+        {3, QKeyCombination(Qt::Key_PageDown), u"PageDown", u"下十筆資料"},
+        {4, QKeyCombination(Qt::Key_PageUp), u"PageUp", u"上十筆資料"},
+        {7, Qt::CTRL | Qt::Key_E, u"Ctrl+E", u"把今天的次數寫入每日紀錄活頁簿 Report\\列印資料.xls"},
+        {6, Qt::CTRL | Qt::Key_T, u"Ctrl+T", u"今天次數最多的十個問題，可以列印"},
+        {8, Qt::CTRL | Qt::Key_R, u"Ctrl+R", u"加總選取的日子，排出前十名"},
+        {10, Qt::CTRL | Qt::Key_F, u"Ctrl+F", u"選取日子，匯出每日問題報表"},
+        {9, Qt::CTRL | Qt::Key_B, u"Ctrl+B", u"先儲存這一天的次數，再開啟工具箱"},
+        {5, Qt::CTRL | Qt::Key_Q, u"Ctrl+Q", u"結束程式（不會儲存）"},
+    };
+    for (const ToolbarKey& c : toolbar) {
+        key(QKeySequence(c.combination), [this, n = c.n] { Command(n)->click(); });
+        Command(c.n)->setToolTip(
+            QStringLiteral("%1（%2）").arg(QString::fromUtf16(c.tip), QString::fromUtf16(c.keyName)));
+    }
     key(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
-    Command(1)->setToolTip(QStringLiteral("載入今日或往日的資料（Ctrl+O）"));
-    Command(2)->setToolTip(QStringLiteral("儲存這一天的次數（Ctrl+S）"));
-    Command(3)->setToolTip(QStringLiteral("下十筆資料（PageDown）"));
-    Command(4)->setToolTip(QStringLiteral("上十筆資料（PageUp）"));
     // A count box's own undo, redo and paging keys give way to the window's.
     for (QLineEdit* box : txtCnt_)
         box->installEventFilter(this);
@@ -459,16 +478,36 @@ void frmMain::showPage(int from)
             labNum_[k]->setText(t.QuesNum[t.ViewPos]);
             labQues_[k]->setText(t.QuesText[t.ViewPos]);
             txtCnt_[k]->setText(countText(t.QuesCnt[t.ViewPos]));
+            nameRow(k);
             ++t.ViewPos;
         } else {
             for (int r = k; r < 10; ++r) {
                 labNum_[r]->clear();
                 labQues_[r]->clear();
                 txtCnt_[r]->clear();
+                nameRow(r);
             }
             break;
         }
     }
+}
+
+void frmMain::nameRow(int k)
+{
+    // The captions stay "+" and "-": a screen reader hears which question a
+    // row's controls count.
+    const QString number = labNum_[k]->text();
+    if (number.isEmpty()) {
+        const QString empty = QStringLiteral("第 %1 列 %2：這一列沒有問題").arg(k + 1);
+        cmdAdd_[k]->setAccessibleName(empty.arg(QStringLiteral("加一")));
+        cmdDel_[k]->setAccessibleName(empty.arg(QStringLiteral("減一")));
+        txtCnt_[k]->setAccessibleName(empty.arg(QStringLiteral("次數")));
+        return;
+    }
+    const QString text = labQues_[k]->text();
+    cmdAdd_[k]->setAccessibleName(QStringLiteral("第 %1 題 加一：%2").arg(number, text));
+    cmdDel_[k]->setAccessibleName(QStringLiteral("第 %1 題 減一：%2").arg(number, text));
+    txtCnt_[k]->setAccessibleName(QStringLiteral("第 %1 題 次數").arg(number));
 }
 
 void frmMain::fillRows()

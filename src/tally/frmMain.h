@@ -117,6 +117,9 @@ private:
     // is said once, at the first press it fails.
     void journalled(JournalKind kind, int step, const std::vector<CountChange>& changes);
     void showPage(int from);
+    // The accessible names of row k's "+", "-" and count box, from the
+    // question it shows.
+    void nameRow(int k);
     void nextTen();
     void previousTen();
 
