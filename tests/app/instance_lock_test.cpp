@@ -5,7 +5,7 @@
 // named, a lock of a run that died is taken over, and two folders do not
 // meet. The other run is a forked copy of this test program holding the lock.
 #include "app/instance_lock.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QSysInfo>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // What stands under a day file's name is not always a file: a FIFO, a
 // device, a folder, a link (to one of them), or a file far larger than a day
 // file can be. Each read gives a message at once and the program goes on.
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 #include "core/day_file.h"
 #include "core/day_file_bytes.h"
 #include "core/day_records_reader.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 #include "support/test_data.h"
 #include "core/date_text.h"
 #include "core/day_file.h"

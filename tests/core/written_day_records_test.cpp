@@ -4,7 +4,7 @@
 // The fast way through a day file gives exactly what the full parser gives,
 // or leaves the file to it: checked over the fuzz seeds, the supplied
 // question list, written days and many mutations of them.
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 #include "support/test_data.h"
 #include "core/day_file.h"
 #include "core/day_records_reader.h"

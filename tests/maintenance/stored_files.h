@@ -5,7 +5,7 @@
 // A report folder of several days for the list rewrite: the template and day
 // files of the same questions, each file with counts of its own, and ways to
 // read all of them back.
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

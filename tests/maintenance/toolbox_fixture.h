@@ -8,6 +8,7 @@
 #include "maintenance/frmWife.h"
 #include "stored_files.h"
 #include "support/modal.h"
+#include "support/program_folder_fixture.h"
 #include "tally/frmMain.h"
 
 #include <QPushButton>

@@ -6,7 +6,7 @@
 // where the export stops with a message instead.
 #include "reports/daily_log_export.h"
 #include "reports/memory_spreadsheet.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 #include "support/test_data.h"
 #include "chart_checks.h"
 

@@ -7,7 +7,7 @@
 #include "reports/export_steps.h"
 #include "reports/memory_spreadsheet.h"
 #include "reports/export_sources.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QStringList>
 
@@ -85,7 +85,7 @@ struct TitledPrompts final : Prompts {
     void beep() override { inner.beep(); }
 };
 
-struct ExportSession : TestSession {
+struct ExportSession : FolderSession {
     MemoryOffice office;
     TitledPrompts titled{prompts};
     ExportSetting setting{dir.folder(), titled, office.factory()};

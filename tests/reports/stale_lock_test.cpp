@@ -4,7 +4,7 @@
 // Lock files that a killed office left behind are removed before the next
 // office opens the workbook, and only those.
 #include "reports/stale_lock.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QUrl>

@@ -4,7 +4,7 @@
 // The CSV of chosen days, read back by an independent reader (Python's csv
 // module), and the days it cannot read.
 #include "stats/counts_csv.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // The trend over listed days and the presses per hour, without a window.
 #include "stats/day_trend.h"
 #include "stats/press_hours.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 

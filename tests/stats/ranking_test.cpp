@@ -4,7 +4,7 @@
 #include "stats/listed_days.h"
 #include "stats/ranking.h"
 #include "stats/report_texts.h"
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>

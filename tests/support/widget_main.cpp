@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Every test program runs its windows on the offscreen platform unless a
+// The test programs of windows run them on the offscreen platform unless a
 // display is asked for, with the Ming font substitution and Qt's
 // traditional-Chinese texts, as the program has them.
 #include "ui/qt_translations.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "support/program_folder_fixture.h"
+#include "support/temp_program_folder.h"
 
 #include <QFile>
 #include <stdexcept>
