@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/desk_list.h"
+
+#include "core/atomic_file.h"
+#include "core/plain_file.h"
+
+#include <QStringDecoder>
+
+namespace morrowby {
+
+namespace {
+
+// A desk list is a few lines; anything far larger is not one.
+constexpr qint64 DeskListByteLimit = 1 << 20;
+
+bool samePlace(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+} // namespace
+
+Failure deskProblem(const Desk& desk, const std::vector<Desk>& others, const ProgramFolder& folder)
+{
+    if (desk.name.isEmpty())
+        return Error{QStringLiteral("其他台的名稱不可以空白。")};
+    for (QChar c : desk.name)
+        if (c.category() == QChar::Other_Control)
+            return Error{QStringLiteral("其他台的名稱「%1」含有控制字元。").arg(desk.name.simplified())};
+    if (desk.name == LocalSourceName || desk.name == AllSourcesName)
+        return Error{QStringLiteral("「%1」是資料來源的固定名稱，請為其他台取別的名稱。").arg(desk.name)};
+    for (const Desk& other : others)
+        if (other.name == desk.name)
+            return Error{QStringLiteral("已經有一台叫做「%1」。").arg(desk.name)};
+    if (desk.folder.empty())
+        return Error{QStringLiteral("「%1」沒有資料夾。").arg(desk.name)};
+    if (samePlace(desk.folder, folder.root))
+        return Error{QStringLiteral("「%1」的資料夾 %2 就是本機的程式資料夾，不能再算一次。")
+                         .arg(desk.name, toQString(desk.folder))};
+    return std::nullopt;
+}
+
+DeskList parseDeskList(QByteArrayView bytes, const fs::path& programFolder)
+{
+    DeskList list;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QByteArrayView body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    const QString text = utf8(body);
+    if (utf8.hasError()) {
+        list.problems << QStringLiteral("desks.txt 不是 UTF-8 文字，沒有讀取其他台。請用 UTF-8 儲存這個檔案。");
+        return list;
+    }
+    const ProgramFolder folder{programFolder};
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0) {
+            list.problems << QStringLiteral("desks.txt 第 %1 行沒有 TAB 分隔名稱和資料夾，這一行沒有讀取。").arg(i + 1);
+            continue;
+        }
+        Desk desk{line.left(tab).trimmed(), {}};
+        const QString path = line.mid(tab + 1).trimmed();
+        if (!path.isEmpty())
+            desk.folder = toPath(path).is_absolute() ? toPath(path) : programFolder / toPath(path);
+        if (auto problem = deskProblem(desk, list.desks, folder)) {
+            list.problems << QStringLiteral("desks.txt 第 %1 行：%2").arg(i + 1).arg(problem->message);
+            continue;
+        }
+        list.desks.push_back(std::move(desk));
+    }
+    return list;
+}
+
+DeskList readDeskList(const ProgramFolder& folder)
+{
+    const fs::path path = folder.file(DeskListFileName);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return {};
+    auto bytes = readPlainFile(path, DeskListByteLimit);
+    if (!bytes) {
+        DeskList list;
+        list.problems << bytes.error();
+        return list;
+    }
+    return parseDeskList(*bytes, folder.root);
+}
+
+QByteArray deskListBytes(const std::vector<Desk>& desks)
+{
+    QString text
+        = QStringLiteral("# Morrowby 的其他台：每行一台，名稱、TAB、那一台的程式資料夾（放 Report 的資料夾）。\n");
+    for (const Desk& desk : desks)
+        text += desk.name + u'\t' + toQString(desk.folder) + u'\n';
+    return text.toUtf8();
+}
+
+Failure writeDeskList(const ProgramFolder& folder, const std::vector<Desk>& desks)
+{
+    for (std::size_t i = 0; i < desks.size(); ++i) {
+        const std::vector<Desk> before(desks.begin(), desks.begin() + std::ptrdiff_t(i));
+        if (auto problem = deskProblem(desks[i], before, folder))
+            return problem;
+        if (desks[i].name.contains(u'\t') || desks[i].name.contains(u'\n') || toQString(desks[i].folder).contains(u'\n')
+            || toQString(desks[i].folder).contains(u'\t'))
+            return Error{QStringLiteral("「%1」的名稱或資料夾含有 TAB 或換行，無法寫進 desks.txt。")
+                             .arg(desks[i].name.simplified())};
+    }
+    return writeFileAtomically(folder.file(DeskListFileName), deskListBytes(desks));
+}
+
+} // namespace morrowby
