@@ -31,6 +31,26 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 
+# The operating system's own headers only behind its seams: the files
+# (core/native_file*) and the office process (reports/office_process*). The
+# office files still listed here move behind theirs.
+set(system_faults "")
+file(GLOB_RECURSE all_sources ${SRC}/*.h ${SRC}/*.cpp)
+foreach(source ${all_sources})
+  file(RELATIVE_PATH where ${SRC} ${source})
+  if(where MATCHES "^core/native_file|^reports/office_process|^reports/(office_guardian|lo_spreadsheet|stale_lock)")
+    continue()
+  endif()
+  file(STRINGS ${source} system REGEX "^[ \t]*#[ \t]*include[ \t]+<(unistd|fcntl|sys/)")
+  foreach(line ${system})
+    list(APPEND system_faults "${where}: ${line}")
+  endforeach()
+endforeach()
+if(system_faults)
+  list(JOIN system_faults "\n  " text)
+  message(FATAL_ERROR "System headers outside core/native_file and reports/office_process:\n  ${text}")
+endif()
+
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "Includes that run up a layer (core -> ui -> reports -> tally -> stats, maintenance -> app):\n  ${text}")

@@ -24,7 +24,7 @@ Result<QByteArray> readWholeFile(const fs::path& path)
     // gone wild from taking all memory.
     constexpr qint64 WholeFileLimit = qint64(1) << 30;
     QByteArray bytes;
-    if (auto failed = readRegularFile(path.c_str(), WholeFileLimit, true, bytes))
+    if (auto failed = readRegularFile(path, WholeFileLimit, Links::Follow, bytes))
         return *failed;
     return bytes;
 }

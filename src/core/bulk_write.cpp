@@ -6,11 +6,6 @@
 #include "core/file_error_text.h"
 #include "core/plain_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace morrowby {
 
 namespace {
@@ -21,58 +16,32 @@ constexpr std::size_t FlushOneByOne = 16;
 
 const QString CannotWrite = QStringLiteral("無法寫入檔案");
 
-// 0 once every byte is written, else the errno of the failure.
-int writeAll(int fd, const char* data, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return ENOSPC;
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
-// The mode a new file gets: 0666 less the umask, read once.
-mode_t defaultMode()
-{
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
-}
-
 fs::path stagedPath(const fs::path& target)
 {
     return target.parent_path() / ("." + target.filename().native() + StagedSuffix);
 }
 
+enum class Creation { Exclusive, Truncated };
+
 // A new file at `path` with the mode of the file it will stand for (or the
-// default mode), written whole and closed; removed again on a failure.
-Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, int flags, unsigned keepMode)
+// default mode), written whole and closed; removed again on a failure. The
+// code of a failed creation is left in `created` (EEXIST: something stands there).
+Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, Creation how, unsigned keepMode,
+                     NativeError* created = nullptr)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | flags, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        Error e{fileErrorText(QStringLiteral("無法建立檔案"), named, err)};
-        errno = err;
-        return e;
-    }
-    if (keepMode != 0 && keepMode != defaultMode())
-        (void)::fchmod(fd, keepMode);
-    int err = writeAll(fd, bytes.data(), std::size_t(bytes.size()));
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (err) {
-        ::unlink(path.c_str());
-        return Error{fileErrorText(CannotWrite, named, err)};
+    NativeFile file;
+    const NativeError opened
+        = how == Creation::Exclusive ? file.createExclusive(path, keepMode) : file.createTruncated(path);
+    if (created)
+        *created = opened;
+    if (opened)
+        return Error{fileErrorText(QStringLiteral("無法建立檔案"), named, opened.code)};
+    NativeError e = file.write(bytes);
+    if (const NativeError closed = file.close(); !e)
+        e = closed;
+    if (e) {
+        removeFile(path);
+        return Error{fileErrorText(CannotWrite, named, e.code)};
     }
     return std::nullopt;
 }
@@ -86,11 +55,7 @@ bool isStagedFileName(const std::string& name)
         && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-FlushSet::~FlushSet()
-{
-    for (const Device& d : devices_)
-        ::close(d.fd);
-}
+FlushSet::~FlushSet() = default;
 
 void FlushSet::note(const fs::path& file)
 {
@@ -98,53 +63,50 @@ void FlushSet::note(const fs::path& file)
     const fs::path folder = file.parent_path();
     if (!folders_.insert(folder).second)
         return;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
+    NativeStatus st;
+    if (nativeStatus(folder, st, Links::Follow)) {
         everyDevice_ = false;
         return;
     }
     for (const Device& d : devices_)
-        if (d.id == st.st_dev)
+        if (d.id == st.device)
             return;
     // Opened before the files are written, so that its flush reports any
     // failure to write them back.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        devices_.push_back({st.st_dev, fd});
+    NativeFile handle;
+    if (!handle.openFolder(folder))
+        devices_.push_back({st.device, std::move(handle)});
     else
         everyDevice_ = false;
 }
 
 Failure FlushSet::flushData()
 {
-#ifdef __linux__
     if (files_.size() > FlushOneByOne && everyDevice_) {
         bool supported = true;
-        for (const Device& d : devices_) {
-            if (::syncfs(d.fd) == 0)
+        for (Device& d : devices_) {
+            const NativeError e = d.folder.flushFileSystem();
+            if (!e)
                 continue;
-            if (errno == ENOSYS) {
+            if (e.code == ENOSYS) {
                 supported = false;
                 break;
             }
-            return Error{QStringLiteral("無法把檔案寫到磁碟上（%1）：%2。")
-                             .arg(toQString(*folders_.begin()), fileErrorReason(errno))};
+            return Error{
+                QStringLiteral("無法把檔案寫到磁碟上（%1）：%2。").arg(toQString(*folders_.begin()), e.text())};
         }
         if (supported) {
             files_.clear();
             return std::nullopt;
         }
     }
-#endif
     for (const fs::path& file : files_) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return Error{fileErrorText(QStringLiteral("無法把檔案寫到磁碟上"), file, errno)};
-        const int rc = ::fdatasync(fd);
-        const int err = errno;
-        ::close(fd);
-        if (rc != 0)
-            return Error{fileErrorText(QStringLiteral("無法把檔案寫到磁碟上"), file, err)};
+        NativeFile handle;
+        NativeError e = handle.openForReading(file);
+        if (!e)
+            e = handle.flushData();
+        if (e)
+            return Error{fileErrorText(QStringLiteral("無法把檔案寫到磁碟上"), file, e.code)};
     }
     files_.clear();
     return std::nullopt;
@@ -152,18 +114,9 @@ Failure FlushSet::flushData()
 
 Failure FlushSet::flushFolders()
 {
-    for (const fs::path& folder : folders_) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder, errno)};
-        const int rc = ::fsync(fd);
-        const int err = errno;
-        ::close(fd);
-        // Some file systems cannot flush a folder; their renames are then as
-        // safe as they can be.
-        if (rc != 0 && err != EINVAL && err != ENOTSUP)
-            return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder, err)};
-    }
+    for (const fs::path& folder : folders_)
+        if (const NativeError e = flushFolder(folder))
+            return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder, e.code)};
     return std::nullopt;
 }
 
@@ -179,10 +132,11 @@ Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
         return refused;
     const fs::path staged = stagedPath(target);
     flush_.note(staged);
-    Failure failed = writeNewFile(staged, target, bytes, O_EXCL, mode);
-    if (failed && errno == EEXIST) {
-        ::unlink(staged.c_str()); // left by a run that was killed before its renames
-        failed = writeNewFile(staged, target, bytes, O_EXCL, mode);
+    NativeError created;
+    Failure failed = writeNewFile(staged, target, bytes, Creation::Exclusive, mode, &created);
+    if (failed && created.code == EEXIST) {
+        removeFile(staged); // left by a run that was killed before its renames
+        failed = writeNewFile(staged, target, bytes, Creation::Exclusive, mode);
     }
     if (failed)
         return failed;
@@ -194,8 +148,8 @@ Failure BulkReplace::commit(const std::function<void(int)>& step)
 {
     for (; committed_ < int(staged_.size()); ++committed_) {
         const Staged& s = staged_[committed_];
-        if (::rename(s.staged.c_str(), s.target.c_str()) != 0) {
-            const int err = errno;
+        if (const NativeError e = replaceFile(s.staged, s.target)) {
+            const int err = e.code;
             discard();
             return Error{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, err)};
         }
@@ -208,7 +162,7 @@ Failure BulkReplace::commit(const std::function<void(int)>& step)
 void BulkReplace::discard()
 {
     for (std::size_t i = std::size_t(committed_); i < staged_.size(); ++i)
-        ::unlink(staged_[i].staged.c_str());
+        removeFile(staged_[i].staged);
     staged_.resize(std::size_t(committed_));
 }
 
@@ -217,44 +171,40 @@ Failure BulkCopies::add(const fs::path& target, QByteArrayView bytes)
     if (auto refused = checkReplaceable(target))
         return refused;
     flush_.note(target);
-    return writeNewFile(target, target, bytes, O_TRUNC, 0);
+    return writeNewFile(target, target, bytes, Creation::Truncated, 0);
 }
 
 Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
 {
-    ReadableFile file;
-    if (auto failed = file.open(source.c_str(), false))
+    NativeFile in;
+    if (auto failed = openRegularFile(in, source, Links::Refuse))
         return failed;
-    const int in = file.fd();
     if (auto refused = checkReplaceable(target))
         return refused;
     flush_.note(target);
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (out < 0)
-        return Error{fileErrorText(QStringLiteral("無法建立檔案"), target, errno)};
-    char buffer[65536];
-    int err = 0;
+    NativeFile out;
+    if (const NativeError e = out.createTruncated(target))
+        return Error{fileErrorText(QStringLiteral("無法建立檔案"), target, e.code)};
+    std::vector<char> buffer(65536);
+    NativeError err;
     bool readFailed = false;
     while (true) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = errno;
+        qint64 n = 0;
+        if ((err = in.read(buffer.data(), qint64(buffer.size()), n))) {
             readFailed = true;
             break;
         }
         if (n == 0)
             break;
-        if ((err = writeAll(out, buffer, std::size_t(n))) != 0)
+        if ((err = out.write(QByteArrayView(buffer.data(), qsizetype(n)))))
             break;
     }
-    if (::close(out) != 0 && !err)
-        err = errno;
+    if (const NativeError closed = out.close(); !err)
+        err = closed;
     if (err) {
-        ::unlink(target.c_str()); // a cut-off copy is worse than none
-        return Error{readFailed ? fileErrorText(QStringLiteral("無法讀取檔案"), source, err)
-                                : fileErrorText(CannotWrite, target, err)};
+        removeFile(target); // a cut-off copy is worse than none
+        return Error{readFailed ? fileErrorText(QStringLiteral("無法讀取檔案"), source, err.code)
+                                : fileErrorText(CannotWrite, target, err.code)};
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 // Copies written in place (the backup into Temp) take the same single flush:
 // each copy under its final name, then one flush of the data and one of the
 // folder.
+#include "core/native_file.h"
 #include "core/program_folder.h"
 #include "core/result.h"
 
@@ -42,8 +43,8 @@ public:
 
 private:
     struct Device {
-        unsigned long long id;
-        int fd; // a folder of the file system, opened before its files were written
+        quint64 id;
+        NativeFile folder; // a folder of the file system, opened before its files were written
     };
     std::vector<Device> devices_;
     bool everyDevice_ = true; // false when a folder's file system is unknown: flush file by file

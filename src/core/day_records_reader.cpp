@@ -12,11 +12,6 @@ namespace morrowby {
 
 Failure DayRecordsReader::read(const fs::path& path, int count)
 {
-    return read(path.c_str(), count);
-}
-
-Failure DayRecordsReader::read(const char* path, int count)
-{
     latest_ = kept_ == 0 ? 1 : 0;
     Slot& slot = slots_[latest_];
     slot.fast = false;
@@ -33,7 +28,7 @@ Failure DayRecordsReader::read(const char* path, int count)
         return std::nullopt;
     }
     slot.spans.size = 0;
-    DayFileContent content = parseDayFile(slot.bytes, toQString(fs::path(path).filename()), count);
+    DayFileContent content = parseDayFile(slot.bytes, toQString(path.filename()), count);
     slot.records = std::move(content.records);
     return content.problem;
 }

@@ -20,7 +20,6 @@ public:
     // Reads the first `count` records (0 .. 51) of the file. On failure the
     // message names the file; the records before the fault are still there.
     Failure read(const fs::path& path, int count);
-    Failure read(const char* path, int count); // the same, without building a path
 
     // The records of the file just read.
     int size() const;

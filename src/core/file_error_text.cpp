@@ -3,6 +3,8 @@
 
 #include "core/file_error_text.h"
 
+#include "core/native_file.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -39,6 +41,8 @@ QString fileErrorReason(int error)
     case EMFILE:
     case ENFILE:
         return QStringLiteral("同時開啟的檔案太多，請關閉一些程式後再試");
+    case NotRegularFileError:
+        return QStringLiteral("那裡不是一般的檔案（是資料夾、裝置或管道）");
     case EIO:
         return QStringLiteral("磁碟讀寫錯誤（磁碟可能損壞或已被移除）");
     default:

@@ -3,17 +3,16 @@
 
 #include "core/file_stamp.h"
 
-#include <sys/stat.h>
+#include "core/native_file.h"
 
 namespace morrowby {
 
 FileStamp fileStamp(const fs::path& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
+    NativeStatus st;
+    if (nativeStatus(path, st))
         return {};
-    return FileStamp{true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return FileStamp{true, st.device, st.inode, st.size, st.modifiedNs};
 }
 
 } // namespace morrowby

@@ -5,10 +5,7 @@
 
 #include "core/file_error_text.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace morrowby {
 
@@ -23,8 +20,8 @@ QString linkRefusal(const fs::path& path)
 
 Failure refuseLink(const fs::path& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    NativeStatus st;
+    if (!nativeStatus(path, st) && st.kind == FileKind::Link)
         return Error{linkRefusal(path)};
     return std::nullopt;
 }
@@ -33,63 +30,48 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode)
 {
     if (mode)
         *mode = 0;
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
-        if (errno == ENOENT)
+    NativeStatus st;
+    if (const NativeError e = nativeStatus(target, st)) {
+        if (e.code == ENOENT)
             return std::nullopt; // created new
-        return Error{fileErrorText(QStringLiteral("無法寫入檔案"), target, errno)};
+        return Error{fileErrorText(QStringLiteral("無法寫入檔案"), target, e.code)};
     }
-    if (S_ISLNK(st.st_mode))
+    if (st.kind == FileKind::Link)
         return Error{linkRefusal(target)};
-    if (S_ISDIR(st.st_mode))
+    if (st.kind == FileKind::Folder)
         return Error{fileErrorText(QStringLiteral("無法寫入檔案"), target, EISDIR)};
-    if (!S_ISREG(st.st_mode))
+    if (st.kind != FileKind::Regular)
         return Error{QStringLiteral("無法寫入檔案 %1：那裡不是一般的檔案（是裝置或管道）。").arg(toQString(target))};
     // A file the operator made read-only stays as it is; root could
     // otherwise rename over it.
-    if ((st.st_mode & S_IWUSR) == 0)
+    if (!st.ownerWritable())
         return Error{QStringLiteral("檔案 %1 是唯讀的，無法寫入。").arg(toQString(target))};
     if (mode)
-        *mode = unsigned(st.st_mode & 07777);
+        *mode = st.permissions;
     return std::nullopt;
 }
 
-ReadableFile::~ReadableFile()
+Failure openRegularFile(NativeFile& file, const fs::path& path, Links links)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-Failure ReadableFile::open(const char* name, bool followLinks)
-{
-    // The path as a path only for a message: building one costs more than
-    // reading a day file.
-    const auto path = [name] { return fs::path(name); };
-    fd_ = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
-    if (fd_ < 0) {
-        if (errno == ELOOP && !followLinks)
-            return Error{linkRefusal(path())};
-        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path(), errno)};
+    if (const NativeError e = file.openForReading(path, links)) {
+        if (e.code == ELOOP && links == Links::Refuse)
+            return Error{linkRefusal(path)};
+        if (e.code == NotRegularFileError)
+            return Error{
+                QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path))};
+        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, e.code)};
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
-    if (!S_ISREG(st.st_mode))
-        return Error{
-            QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path()))};
-    size_ = qint64(st.st_size);
     return std::nullopt;
 }
 
-Failure readRegularFile(const char* name, qint64 maxBytes, bool followLinks, QByteArray& bytes)
+Failure readRegularFile(const fs::path& path, qint64 maxBytes, Links links, QByteArray& bytes)
 {
-    const auto path = [name] { return fs::path(name); };
-    ReadableFile file;
-    if (auto failed = file.open(name, followLinks))
+    NativeFile file;
+    if (auto failed = openRegularFile(file, path, links))
         return failed;
     if (file.size() > maxBytes)
         return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
-                         .arg(toQString(path()))
+                         .arg(toQString(path))
                          .arg(file.size())};
     // One byte more than the size: a read that stops at the size is the end,
     // with no further call.
@@ -103,32 +85,24 @@ Failure readRegularFile(const char* name, qint64 maxBytes, bool followLinks, QBy
             bytes.resize(std::min<qint64>(maxBytes + 1, bytes.size() + 4096));
         }
         const qsizetype wanted = bytes.size() - done;
-        const ssize_t n = ::read(file.fd(), bytes.data() + done, size_t(wanted));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path(), errno)};
-        }
+        qint64 n = 0;
+        if (const NativeError e = file.read(bytes.data() + done, wanted, n))
+            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, e.code)};
         if (n == 0)
             break;
-        done += n;
+        done += qsizetype(n);
         if (n < wanted && done == qsizetype(file.size()))
             break;
     }
     if (done > maxBytes)
-        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path()))};
+        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
     bytes.resize(done);
     return std::nullopt;
 }
 
-Failure readPlainFile(const char* name, qint64 maxBytes, QByteArray& bytes)
-{
-    return readRegularFile(name, maxBytes, false, bytes);
-}
-
 Failure readPlainFile(const fs::path& path, qint64 maxBytes, QByteArray& bytes)
 {
-    return readPlainFile(path.c_str(), maxBytes, bytes);
+    return readRegularFile(path, maxBytes, Links::Refuse, bytes);
 }
 
 Result<QByteArray> readPlainFile(const fs::path& path, qint64 maxBytes)

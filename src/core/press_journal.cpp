@@ -3,6 +3,8 @@
 
 #include "core/press_journal.h"
 
+#include "core/native_file.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -10,14 +12,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#if defined(__APPLE__)
-// macOS has no fdatasync; fsync flushes the data and the size as well.
-#define fdatasync fsync
-#endif
 
 namespace morrowby {
 
@@ -322,48 +316,40 @@ JournalContent parseJournal(QByteArrayView bytes)
 
 Result<JournalContent> readJournal(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    NativeFile file;
+    if (const NativeError e = file.openForReading(path, Links::Follow)) {
+        if (e.code == ENOENT)
             return JournalContent{};
-        return Error{readError(path, errno)};
+        return Error{readError(path, e.code)};
     }
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return Error{readError(path, error)};
-        }
+        qint64 n = 0;
+        if (const NativeError e = file.read(buffer, sizeof buffer, n))
+            return Error{readError(path, e.code)};
         if (n == 0)
             break;
-        bytes.append(buffer, n);
+        bytes.append(buffer, qsizetype(n));
     }
-    ::close(fd);
     return parseJournal(bytes);
 }
 
 std::optional<JournalEntry> lastJournalEntry(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    NativeFile file;
+    if (file.openForReading(path, Links::Follow))
         return std::nullopt;
-    struct stat st {};
     QByteArray tail;
-    if (::fstat(fd, &st) == 0) {
-        // Longer than any line: a change line of a question text at its longest.
-        const off_t size = std::min<off_t>(st.st_size, 16384);
-        tail.resize(qsizetype(size));
-        if (::pread(fd, tail.data(), size_t(size), st.st_size - size) != ssize_t(size))
-            tail.clear();
-        else if (size < st.st_size)
-            tail = tail.sliced(tail.indexOf('\n') + 1); // from the first whole line
-    }
-    ::close(fd);
+    // Longer than any line: a change line of a question text at its longest.
+    const qint64 size = std::min<qint64>(file.size(), 16384);
+    tail.resize(qsizetype(size));
+    qint64 got = 0;
+    if (file.readAt(file.size() - size, tail.data(), size, got) || got != size)
+        tail.clear();
+    else if (size < file.size())
+        tail = tail.sliced(tail.indexOf('\n') + 1); // from the first whole line
+    file.close();
     qsizetype end = tail.size();
     while (end > 0) {
         const qsizetype start = tail.lastIndexOf('\n', end - 1) + 1;
@@ -476,14 +462,8 @@ Failure compareQuestionList(const UnsavedChanges& changes, const std::vector<std
 
 Failure syncFolder(const fs::path& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Error{ioError(folder, errno)};
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0 && error != EINVAL) // some file systems cannot sync a folder
-        return Error{ioError(folder, error)};
+    if (const NativeError e = flushFolder(folder))
+        return Error{ioError(folder, e.code)};
     return std::nullopt;
 }
 
@@ -491,11 +471,7 @@ PressJournal::PressJournal(fs::path path) : path_(std::move(path))
 {
 }
 
-PressJournal::~PressJournal()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+PressJournal::~PressJournal() = default;
 
 namespace {
 
@@ -563,22 +539,19 @@ Failure PressJournal::recovered(const QString& day, int steps)
 Failure PressJournal::append(QByteArray lines)
 {
     bool created = false;
-    if (fd_ < 0) {
+    if (!file_.isOpen()) {
         std::error_code ec;
         created = !fs::exists(path_, ec);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            return Error{ioError(path_, errno)};
+        if (const NativeError e = file_.openForAppend(path_, Links::Follow))
+            return Error{ioError(path_, e.code)};
         // A line cut by an earlier crash stays a damaged line of its own.
-        struct stat st {};
         char lastByte = '\n';
-        if (::fstat(fd_, &st) == 0 && st.st_size > 0) {
-            const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (reader >= 0) {
-                if (::pread(reader, &lastByte, 1, st.st_size - 1) != 1)
-                    lastByte = '\n';
-                ::close(reader);
-            }
+        if (file_.size() > 0) {
+            NativeFile reader;
+            qint64 got = 0;
+            if (reader.openForReading(path_, Links::Follow) || reader.readAt(file_.size() - 1, &lastByte, 1, got)
+                || got != 1)
+                lastByte = '\n';
         }
         if (lastByte != '\n')
             pending_.prepend('\n');
@@ -586,27 +559,16 @@ Failure PressJournal::append(QByteArray lines)
     const QByteArray bytes = pending_ + lines;
     if (bytes.isEmpty())
         return std::nullopt;
-    struct stat st {};
-    const off_t start = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
-    qsizetype written = 0;
-    int error = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += n;
-    }
-    if (!error && ::fdatasync(fd_) != 0)
-        error = errno;
+    NativeStatus st;
+    const qint64 start = file_.status(st) ? -1 : st.size;
+    NativeError error = file_.write(bytes);
+    if (!error)
+        error = file_.flushData();
     if (error) {
         // Keep only whole lines: cut back what this write added.
-        if ((start < 0 || ::ftruncate(fd_, start) != 0) && !pending_.startsWith('\n'))
+        if ((start < 0 || file_.truncate(start)) && !pending_.startsWith('\n'))
             pending_.prepend('\n');
-        return Error{ioError(path_, error)};
+        return Error{ioError(path_, error.code)};
     }
     pending_.clear();
     if (created)
@@ -616,10 +578,7 @@ Failure PressJournal::append(QByteArray lines)
 
 Result<fs::path> PressJournal::setAside(const QDateTime& now)
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.close();
     const QString stem = QStringLiteral("press-journal-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     fs::path target = path_.parent_path() / toPath(stem + QStringLiteral(".txt"));
     std::error_code ec;

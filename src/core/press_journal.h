@@ -28,6 +28,7 @@
 // readJournal gives every whole entry with its time; journalFiles lists the
 // journal and the journals kept aside.
 #include "core/count_value.h"
+#include "core/native_file.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
 #include "core/result.h"
@@ -150,7 +151,7 @@ private:
     Failure append(QByteArray lines);
 
     fs::path path_;
-    int fd_ = -1;
+    NativeFile file_;
     QByteArray pending_; // a session start not written yet
 };
 

@@ -9,12 +9,13 @@
 #include "core/day_file_bytes.h"
 #include "core/file_error_text.h"
 
+#include "core/native_file.h"
+
 #include <QHash>
-#include <atomic>
-#include <thread>
 #include <QStringEncoder>
 #include <algorithm>
-#include <sys/stat.h>
+#include <atomic>
+#include <thread>
 
 namespace morrowby {
 
@@ -173,18 +174,18 @@ ReportListing listReportFolder(const ProgramFolder& folder)
          it.increment(ec)) {
         const fs::path& path = it->path();
         const std::string bytes = path.filename().native();
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || isStagedFileName(bytes))
+        NativeStatus st;
+        if (nativeStatus(path, st) || st.kind == FileKind::Folder || isStagedFileName(bytes))
             continue;
         if (!isUtf8Name(bytes)) {
-            if (S_ISREG(st.st_mode))
+            if (st.kind == FileKind::Regular)
                 listing.oddNames.push_back(path.filename());
             continue;
         }
         const QString name = QString::fromUtf8(bytes);
-        if (S_ISREG(st.st_mode))
+        if (st.kind == FileKind::Regular)
             listing.files.push_back(name);
-        else if (S_ISLNK(st.st_mode))
+        else if (st.kind == FileKind::Link)
             listing.links.push_back(name);
         else
             listing.others.push_back(name);

@@ -8,14 +8,8 @@
 #include "reports/serial_number.h"
 #include "reports/stale_lock.h"
 #include "core/atomic_file.h"
+#include "core/native_file.h"
 #include "core/plain_file.h"
-
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace morrowby {
 
@@ -46,15 +40,10 @@ namespace {
 // administrator, whom the system would let write it.
 bool writable(const fs::path& workbook)
 {
-#ifdef Q_OS_UNIX
-    struct stat st {};
+    NativeStatus st;
     const fs::path folder = workbook.parent_path().empty() ? fs::path(".") : workbook.parent_path();
-    return ::stat(workbook.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(workbook.c_str(), W_OK) == 0
-        && ::access(folder.c_str(), W_OK | X_OK) == 0;
-#else
-    const QFileInfo info(toQString(workbook));
-    return info.isWritable() && QFileInfo(toQString(workbook.parent_path())).isWritable();
-#endif
+    return !nativeStatus(workbook, st, Links::Follow) && (st.permissions & 0222) != 0 && mayWrite(workbook)
+        && mayWrite(folder);
 }
 
 } // namespace
