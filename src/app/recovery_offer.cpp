@@ -3,7 +3,6 @@
 
 #include "app/recovery_offer.h"
 
-#include "core/day_file.h"
 #include "tally/frmMain.h"
 
 namespace morrowby {
@@ -16,8 +15,9 @@ constexpr std::uintmax_t FreshJournalSize = 1 << 20;
 
 QString dayLabel(const UnsavedChanges& u)
 {
+    // A day never saved belongs to the date it was loaded on.
     if (u.day == TemplateFileName)
-        return dateText(u.lastTime.toLocalTime().date()) + QStringLiteral("（新的一天，還沒有存過檔）");
+        return dateText(u.loadTime.date()) + QStringLiteral("（新的一天，還沒有存過檔）");
     QString day = u.day;
     if (day.endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive))
         day.chop(4);
@@ -39,7 +39,7 @@ QString asideName(const Result<fs::path>& aside)
 
 QString recoveryQuestion(const UnsavedChanges& u)
 {
-    return QStringLiteral("上次結束時，%1 還有 %2 筆計數尚未儲存（最後一筆在 %3）。要恢復這些計數嗎?")
+    return QStringLiteral("上次結束時，%1 還有 %2 次變更尚未儲存（最後一次在 %3）。要恢復這些計數嗎?")
         .arg(dayLabel(u))
         .arg(u.steps.size())
         .arg(timeLabel(u.lastTime));
@@ -68,32 +68,21 @@ void offerRecovery(frmMain& main)
         return;
     }
     const UnsavedChanges u = unsavedChanges(content->entries);
-    if (u.steps.empty()) {
+    // The changes name their questions by position and start from the
+    // day's stored counts: they fit only the list and the file they were
+    // counted on, in this program folder.
+    const ReplayCheck check = main.day().checkReplay(u);
+    if (check.verdict == ReplayCheck::Verdict::Nothing) {
         startAfreshIfLarge();
         return;
     }
-
-    // The changes name their questions by position: they fit only the list
-    // they were counted on.
-    Failure refused;
-    QString why = QStringLiteral("問題清單在那之後改過了，套用上去會記到別的問題。");
-    auto records = readDayFile(ctx.folder.reportFile(u.day));
-    if (!records) {
-        refused = Error{records.error()};
-        why = QStringLiteral("那一天的檔案無法讀取，沒有地方可以套用。");
-    } else {
-        std::vector<std::pair<QString, QString>> list;
-        for (const DayRecord& r : *records)
-            list.emplace_back(r.number, r.text);
-        refused = compareQuestionList(u, list, u.day);
-    }
-    if (refused) {
+    if (check.verdict == ReplayCheck::Verdict::Refused) {
         const auto aside = main.journal().setAside(QDateTime::currentDateTime());
-        ctx.prompts.message(QStringLiteral("上次結束時，%1 還有 %2 筆計數尚未儲存，但這些計數無法恢復：\n\n%3\n\n"
-                                           "%4這些計數沒有套用；計數日誌另存為 %5，沒有刪除。")
+        ctx.prompts.message(QStringLiteral("上次結束時，%1 還有 %2 次變更尚未儲存，但這些計數無法恢復：\n\n%3\n\n"
+                                           "這些計數沒有套用；計數日誌另存為 %4，沒有刪除。")
                                 .arg(dayLabel(u))
                                 .arg(u.steps.size())
-                                .arg(refused->message, why, asideName(aside)));
+                                .arg(check.refusal, asideName(aside)));
         return;
     }
     if (!ctx.prompts.yesNo(recoveryQuestion(u))) {

@@ -61,6 +61,12 @@ void CountHistory::rebuild(const std::vector<JournalStep>& steps,
         }
         nextId_ = std::max(nextId_, s.step + 1);
         switch (s.kind) {
+        case JournalKind::Checkpoint:
+            // The steps before it did not all reach the journal: the history
+            // starts again from the counts it holds.
+            undo_.clear();
+            redo_.clear();
+            break;
         case JournalKind::Undo:
             if (!undo_.empty() && undo_.back().id == s.step)
                 undo_.pop_back();

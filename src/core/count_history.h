@@ -36,7 +36,8 @@ public:
     bool canRedo() const { return !redo_.empty(); }
 
     // The lists as they were after the journal's steps, for changes replayed
-    // after a restart. `position` maps a line to its table position.
+    // after a restart; a checkpoint starts them afresh. `position` maps a
+    // line to its table position.
     void rebuild(const std::vector<JournalStep>& steps, const std::function<int(const JournalEntry&)>& position);
 
 private:

@@ -27,6 +27,7 @@ constexpr auto Kinds = std::to_array<std::pair<JournalKind, const char*>>({
     {JournalKind::Redo, "redo"},
     {JournalKind::Saved, "saved"},
     {JournalKind::Recovered, "recovered"},
+    {JournalKind::Checkpoint, "checkpoint"},
 });
 
 const char* kindWord(JournalKind kind)
@@ -191,6 +192,7 @@ bool changesCounts(JournalKind kind)
     case JournalKind::Reset:
     case JournalKind::Undo:
     case JournalKind::Redo:
+    case JournalKind::Checkpoint:
         return true;
     default:
         return false;
@@ -205,6 +207,10 @@ QByteArray journalLine(const JournalEntry& e)
     const QByteArray index = QByteArray::number(e.index) + '/' + QByteArray::number(e.of);
     switch (e.kind) {
     case JournalKind::Load:
+        f << QByteArray::number(e.of);
+        if (!e.folder.isEmpty())
+            f << escaped(e.folder);
+        break;
     case JournalKind::Recovered:
         f << QByteArray::number(e.of);
         break;
@@ -248,7 +254,15 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     e.kind = *kind;
     e.day = *day;
     switch (e.kind) {
-    case JournalKind::Load:
+    case JournalKind::Load: {
+        const auto n = parseInt(f[3]);
+        const auto folder = f.size() == 5 ? unescaped(f[4]) : std::optional<QString>(QString());
+        if (f.size() > 5 || !n || !folder)
+            return std::nullopt;
+        e.of = *n;
+        e.folder = *folder;
+        return e;
+    }
     case JournalKind::Recovered: {
         const auto n = parseInt(f[3]);
         if (f.size() != 4 || !n)
@@ -388,6 +402,8 @@ UnsavedChanges unsavedChanges(const std::vector<JournalEntry>& entries)
         case JournalKind::Load:
             u = UnsavedChanges{};
             u.day = e.day;
+            u.folder = e.folder;
+            u.loadTime = e.time;
             loaded = true;
             expected = e.of;
             u.questionListComplete = expected == 0;
@@ -423,6 +439,9 @@ UnsavedChanges unsavedChanges(const std::vector<JournalEntry>& entries)
             }
             current->lines.push_back(e);
             if (int(current->lines.size()) == e.of) {
+                // A checkpoint holds every count: what came before it is superseded.
+                if (current->kind == JournalKind::Checkpoint)
+                    u.steps.clear();
                 u.lastTime = e.time;
                 u.steps.push_back(std::move(*current));
                 current.reset();
@@ -473,23 +492,20 @@ PressJournal::PressJournal(fs::path path) : path_(std::move(path))
 
 PressJournal::~PressJournal() = default;
 
-namespace {
-
-JournalEntry stamped(JournalKind kind, const QString& day)
+JournalEntry PressJournal::stamped(JournalKind kind, const QString& day) const
 {
     JournalEntry e;
-    e.time = QDateTime::currentDateTime();
+    e.time = now_ ? now_() : QDateTime::currentDateTime();
     e.kind = kind;
     e.day = day;
     return e;
 }
 
-} // namespace
-
 Failure PressJournal::beginDay(const QString& day, const QuestionTable& table)
 {
     JournalEntry load = stamped(JournalKind::Load, day);
     load.of = table.QuesCount;
+    load.folder = folder_;
     QByteArray lines = journalLine(load);
     for (int p = 0; p < table.QuesCount; ++p) {
         JournalEntry q = load;

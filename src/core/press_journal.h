@@ -11,16 +11,21 @@
 // last field is the CRC-32 (8 hex digits) of the line before it, so that a
 // line cut by a power cut is recognised and skipped. Lines, by kind:
 //
-//   <time> load     <day> <questions>                    a day was loaded; its
+//   <time> load     <day> <questions> <folder>           a day was loaded; its
 //   <time> question <day> <i>/<n> <number> <text>          question list follows
 //   <time> plus|minus|reset|undo|redo <day> <step> <i>/<n> <number> <text> <before> <after>
+//   <time> checkpoint <day> <step> <i>/<n> <number> <text> <stored> <count>
 //   <time> saved    <day> <file written>                  the day file is on disk
 //   <time> recovered <day> <steps>                        the changes were replayed
 //
 // <time> is local time in ISO 8601 with milliseconds and the UTC offset;
 // <day> is the day file name the table belongs to ("sample.tx_" for a fresh
-// copy of the question list template). A change of several counts at once
-// (the toolbox reset, and the undo or redo of it) is one step of n lines.
+// copy of the question list template); <folder> is the identity of the
+// program folder the journal belongs to (older journals have none). A change
+// of several counts at once (the toolbox reset, and the undo or redo of it)
+// is one step of n lines. A checkpoint holds every count of the day after a
+// time when the journal could not be written: <stored> is the count the day
+// file (or the template) holds, <count> the count in memory.
 // Counts are written so that they read back exactly; an empty count is an
 // empty field. Backslash, tab, CR and LF inside a field are written \\ \t \r \n.
 //
@@ -35,6 +40,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <functional>
 #include <vector>
 
 namespace morrowby {
@@ -43,7 +49,7 @@ inline const QString JournalFileName = QStringLiteral("press-journal.txt");
 
 fs::path journalPath(const ProgramFolder& folder);
 
-enum class JournalKind { Load, Question, Plus, Minus, Reset, Undo, Redo, Saved, Recovered };
+enum class JournalKind { Load, Question, Plus, Minus, Reset, Undo, Redo, Saved, Recovered, Checkpoint };
 
 // The kinds that change counts.
 bool changesCounts(JournalKind kind);
@@ -58,6 +64,7 @@ struct JournalEntry {
     QString number;    // question number (changes, questions)
     QString text;      // question text (changes, questions)
     QString written;   // saved: the day file written
+    QString folder;    // load: the program folder's identity (empty in older journals)
     CountValue before; // changes
     CountValue after;
 };
@@ -98,9 +105,12 @@ struct JournalStep {
 };
 
 // What the journal holds that no save has settled: the changes after the
-// last load or save of the last day loaded, whole steps only.
+// last load or save of the last day loaded, whole steps only, from the last
+// checkpoint on when there is one.
 struct UnsavedChanges {
     QString day;                                        // where they belong
+    QString folder;                                     // the identity named at the load
+    QDateTime loadTime;                                 // when the day was loaded
     std::vector<std::pair<QString, QString>> questions; // number and text at the load
     bool questionListComplete = false;
     std::vector<JournalStep> steps;
@@ -130,6 +140,10 @@ public:
     PressJournal& operator=(const PressJournal&) = delete;
 
     const fs::path& path() const { return path_; }
+    // The identity of the program folder, named by every load entry.
+    void setFolder(QString folder) { folder_ = std::move(folder); }
+    // Where the entries' times come from (the system clock unless set).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     // A day was loaded: its question list opens a new session. When it
     // cannot be written it is written in front of the next entry.
@@ -149,9 +163,12 @@ public:
 
 private:
     Failure append(QByteArray lines);
+    JournalEntry stamped(JournalKind kind, const QString& day) const;
 
     fs::path path_;
     NativeFile file_;
+    QString folder_;
+    std::function<QDateTime()> now_;
     QByteArray pending_; // a session start not written yet
 };
 

@@ -18,6 +18,10 @@ public:
     virtual bool okCancel(const QString& text) = 0;
     // Yes/No: true for Yes.
     virtual bool yesNo(const QString& text) = 0;
+    // Yes/No/Cancel; closing the box is Cancel. Prompts that cannot offer a
+    // third button ask Yes/No.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer yesNoCancel(const QString& text) { return yesNo(text) ? Answer::Yes : Answer::No; }
     // An input box; a cancel gives the empty text, as an input box does.
     virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
     // A save dialog that proposes `proposedPath` (its folder and name) and

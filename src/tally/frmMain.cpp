@@ -8,9 +8,6 @@
 #include "ui/widget_parts.h"
 #include "core/count_value.h"
 #include "core/date_text.h"
-#include "core/day_file.h"
-#include "core/file_stamp.h"
-#include "core/plain_file.h"
 #include "tally/daily_log_command.h"
 #include "tally/frmLoad.h"
 
@@ -63,7 +60,7 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                       | Qt::WindowCloseButtonHint),
-      ctx_(context), journal_(journalPath(context.folder))
+      ctx_(context), day_(context.folder, context.table, context.edit, context.prompts, context.today)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ProgramTitle);
@@ -85,6 +82,19 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     mnuPast_->setObjectName(QStringLiteral("mnuPast"));
     connect(mnuToday_, &QAction::triggered, this, &frmMain::loadToday);
     connect(mnuPast_, &QAction::triggered, this, &frmMain::loadPast);
+    // The menu after the list editor's save, dismissed: a choice runs its
+    // load at once, so one still pending means none was made.
+    connect(mnuLoad_, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!reloadPending_)
+                return;
+            reloadPending_ = false;
+            if (day_.reloadRewritten())
+                showDay();
+            else
+                showStatus();
+        });
+    });
     buildKeys();
 
     // The design width; tall enough for the tenth row and the status bar.
@@ -261,7 +271,27 @@ QString frmMain::statusText() const
 
 void frmMain::setStatusText(const QString& text)
 {
-    panel1_->setText(text);
+    day_.setStatus(text);
+    showStatus();
+}
+
+void frmMain::showStatus()
+{
+    panel1_->setText(day_.status());
+}
+
+void frmMain::showCaption()
+{
+    // A recovered day never saved is named by its own date until its save.
+    const QDate pending = day_.pendingDate();
+    if (pending.isValid()) {
+        if (caption_.isEmpty())
+            caption_ = windowTitle();
+        setWindowTitle(ProgramTitle + u' ' + dateText(pending));
+    } else if (!caption_.isEmpty()) {
+        setWindowTitle(caption_);
+        caption_.clear();
+    }
 }
 
 void frmMain::ShowColor()
@@ -275,41 +305,14 @@ void frmMain::Progress()
     runProgressOnce(pb_);
 }
 
-void frmMain::zeroCounts()
+void frmMain::resetCounts()
 {
-    QuestionTable& t = ctx_.table;
-    for (int p = 0; p < t.QuesCount; ++p)
-        t.QuesCnt[p] = 0.0;
+    if (!day_.reset())
+        return;
     for (int k = 0; k < 10; ++k)
         if (!labNum_[k]->text().isEmpty())
             txtCnt_[k]->setText(QStringLiteral("0"));
-}
-
-void frmMain::resetCounts()
-{
-    QuestionTable& t = ctx_.table;
-    CountStep step{history_.nextId(), JournalKind::Reset, {}};
-    for (int p = 0; p < t.QuesCount; ++p)
-        step.changes.push_back({p, t.QuesCnt[p], 0.0});
-    if (step.changes.empty())
-        return;
-    journalled(JournalKind::Reset, step.id, step.changes);
-    zeroCounts();
-    history_.did(std::move(step));
-}
-
-void frmMain::journalled(JournalKind kind, int step, const std::vector<CountChange>& changes)
-{
-    const Failure failure = journal_.record(kind, journalDay_, step, ctx_.table, changes);
-    const bool wasFailing = journalFailing_;
-    journalFailing_ = failure.has_value();
-    // Said once when the journal stops working; counting goes on.
-    if (!failure || wasFailing)
-        return;
-    ctx_.prompts.message(QStringLiteral("計數日誌無法寫入，尚未儲存的次數現在沒有受到保護：程式若意外結束，"
-                                        "上次儲存之後的次數會遺失。\n\n%1\n\n可以照常計數。請常按「儲存」，"
-                                        "並排除問題（例如清出磁碟空間，或讓程式資料夾可以寫入）。")
-                             .arg(failure->message));
+    showStatus();
 }
 
 int frmMain::rowOf(int position) const
@@ -329,48 +332,35 @@ void frmMain::showPosition(int position)
     ShowColor();
 }
 
-void frmMain::apply(JournalKind kind, const CountStep& step, bool undoing)
+void frmMain::showApplied(const std::vector<CountChange>& lines)
 {
-    std::vector<CountChange> lines;
-    for (const CountChange& c : step.changes)
-        lines.push_back(undoing ? CountChange{c.position, c.after, c.before} : c);
     // An undo of a row on another page shows that page first.
     bool visible = false;
     for (const CountChange& c : lines)
         visible = visible || rowOf(c.position) >= 0;
     if (!visible && !lines.empty())
         showPosition(lines.front().position);
-    journalled(kind, step.id, lines);
-    for (const CountChange& c : lines) {
-        ctx_.table.QuesCnt[c.position] = c.after;
+    for (const CountChange& c : lines)
         if (const int k = rowOf(c.position); k >= 0)
             txtCnt_[k]->setText(countText(c.after));
-    }
     ShowColor();
-    const QString what = kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做");
-    const auto shown = [](const CountValue& v) { return v ? countText(v) : QStringLiteral("（空白）"); };
-    if (step.kind == JournalKind::Reset || lines.size() > 1)
-        panel1_->setText(QStringLiteral("%1：次數歸零（%2 題）").arg(what).arg(lines.size()));
-    else
-        panel1_->setText(QStringLiteral("%1：第 %2 題 %3 → %4")
-                             .arg(what, ctx_.table.QuesNum[lines.front().position], shown(lines.front().before),
-                                  shown(lines.front().after)));
+    showStatus();
 }
 
 void frmMain::undo()
 {
-    if (auto step = history_.undo())
-        apply(JournalKind::Undo, *step, true);
+    if (auto lines = day_.undo())
+        showApplied(*lines);
     else
-        panel1_->setText(QStringLiteral("沒有可以復原的計數。"));
+        showStatus();
 }
 
 void frmMain::redo()
 {
-    if (auto step = history_.redo())
-        apply(JournalKind::Redo, *step, false);
+    if (auto lines = day_.redo())
+        showApplied(*lines);
     else
-        panel1_->setText(QStringLiteral("沒有可以重做的計數。"));
+        showStatus();
 }
 
 void frmMain::buildKeys()
@@ -445,28 +435,15 @@ void frmMain::count(int k, int step)
 {
     QLineEdit* box = txtCnt_[k];
     const QString number = labNum_[k]->text();
-    const double current = numericValue(box->text());
     // The row recovers its question from the number it shows (number - 1);
     // a number with no table position behind it changes nothing.
     const double n = numericValue(number);
     const int position = int(std::nearbyint(n)) - 1;
-    const bool hasQuestion
-        = !number.isEmpty() && n == std::nearbyint(n) && position >= 0 && position < ctx_.table.QuesCount;
-    if (hasQuestion && (step > 0 || current > 0)) {
-        if (!withinCountLimit(current + step)) {
-            ctx_.prompts.message(QStringLiteral("次數不能超過 ±999999999999，第 %1 題的次數沒有改變。").arg(number));
-            ShowColor();
-            return;
-        }
-        const QString text = numberText(current + step);
-        const JournalKind kind = step > 0 ? JournalKind::Plus : JournalKind::Minus;
-        CountStep done{history_.nextId(), kind, {{position, ctx_.table.QuesCnt[position], numericValue(text)}}};
-        journalled(kind, done.id, done.changes); // on disk before the screen shows it
-        box->setText(text);
-        ctx_.table.QuesCnt[position] = numericValue(box->text());
-        history_.did(std::move(done));
-    }
+    if (!number.isEmpty() && n == std::nearbyint(n))
+        if (const auto after = day_.press(position, numericValue(box->text()), step))
+            box->setText(countText(*after));
     ShowColor();
+    showStatus();
 }
 
 void frmMain::showPage(int from)
@@ -537,181 +514,60 @@ void frmMain::offerLoad()
 
 void frmMain::loadToday()
 {
-    const QString todayName = ctx_.todayText() + QStringLiteral(".sco");
-    fs::path path = ctx_.folder.reportFile(todayName);
-    QString name = todayName;
-    std::error_code ec;
-    // A link named as today's file, even a dangling one, is there: the load
-    // refuses it rather than start a day that the save would write elsewhere.
-    if (!fs::exists(fs::symlink_status(path, ec))) {
-        path = ctx_.folder.reportFile(TemplateFileName);
-        name = TemplateFileName;
-    }
-    loadFile(path, name);
+    reloadPending_ = false;
+    if (day_.loadToday())
+        showDay();
+    else
+        showStatus();
 }
 
 void frmMain::loadPast()
 {
+    reloadPending_ = false;
     frmLoad chooser(ctx_.folder, this);
     const QString chosen = chooser.choose();
     // Closing the chooser without a choice leaves the table as it is.
     if (chosen.isEmpty())
         return;
-    loadFile(ctx_.folder.reportFile(chosen), chosen);
+    if (day_.loadDay(chosen))
+        showDay();
+    else
+        showStatus();
 }
 
-bool frmMain::loadFile(const fs::path& path, const QString& dayFileName, bool startsDay)
+void frmMain::showDay()
 {
-    // The file is read whole before anything changes: a file that cannot be
-    // read or does not fit leaves the table, the rows and the buttons as
-    // they were.
-    Result<DayRecords> records = Error{};
-    if (auto refused = refuseLink(path))
-        records = Error{refused->message};
-    else
-        records = readDayFile(path);
-    if (records) {
-        for (size_t i = 0; i < records->size(); ++i) {
-            if (auto bad = checkQuestionText((*records)[i].text)) {
-                records = Error{QStringLiteral("檔案 %1 第 %2 行：%3")
-                                    .arg(toQString(path.filename()))
-                                    .arg(i + 1)
-                                    .arg(bad->message)};
-                break;
-            }
-        }
-    }
-    if (!records) {
-        ctx_.prompts.message(QStringLiteral("無法載入資料，問題表沒有改變。\n\n%1").arg(records.error()));
-        return false;
-    }
-
-    QuestionTable& t = ctx_.table;
-    t.QuesCount = int(records->size());
-    t.ViewPos = 0;
-    ctx_.edit.EditCount = t.QuesCount;
-    for (int p = 0; p < t.QuesCount; ++p) {
-        const DayRecord& r = (*records)[p];
-        t.QuesNum[p] = r.number;
-        t.QuesText[p] = r.text;
-        t.QuesCnt[p] = r.count;
-    }
     showPage(0);
-    t.ViewPos = 10;
+    ctx_.table.ViewPos = 10;
     Progress();
     for (int n : {2, 3, 4, 6, 7, 8, 9, 10})
         Command(n)->setEnabled(true);
-    if (path == ctx_.folder.reportFile(TemplateFileName)) {
-        // A fresh copy of the template starts the day at 0.
-        zeroCounts();
-    }
     ShowColor();
-    t.DayFileName = dayFileName;
-    // The unsaved changes of the day before are dropped with the load: the
-    // journal's new session starts here, and undo starts afresh.
-    history_.clear();
-    journalDay_ = dayFileName;
-    if (startsDay)
-        journal_.beginDay(dayFileName, t); // when it fails, the first press says so
-    rememberDayFile(saveName());
-    panel1_->setText(QStringLiteral("載入完畢!  題數:%1 檔案:%2").arg(t.QuesCount).arg(t.DayFileName));
-    ctx_.prompts.beep();
-    return true;
-}
-
-QString frmMain::saveName() const
-{
-    // A table that came from the template is named at its first save, by
-    // the date of that save.
-    const QuestionTable& t = ctx_.table;
-    return t.DayFileName == TemplateFileName ? ctx_.todayText() + QStringLiteral(".sco") : t.DayFileName;
-}
-
-void frmMain::rememberDayFile(const QString& name)
-{
-    seenName_ = name;
-    seen_ = fileStamp(ctx_.folder.reportFile(name));
-}
-
-bool frmMain::mayOverwrite(const QString& name)
-{
-    // A file this window has not seen under that name was not there.
-    const FileStamp expected = name == seenName_ ? seen_ : FileStamp{};
-    if (fileStamp(ctx_.folder.reportFile(name)) == expected)
-        return true;
-    const bool overwrite = ctx_.prompts.yesNo(
-        QStringLiteral(
-            "檔案 %1 在載入或上次儲存之後，已經被別的程式（或另一個 Morrowby）改過了。\n\n"
-            "要用程式中目前的次數覆蓋這個檔案嗎？\n按「是」覆蓋；按「否」不儲存，檔案和程式中的次數都保持原樣。")
-            .arg(name));
-    if (!overwrite)
-        panel1_->setText(QStringLiteral("沒有儲存：%1 已被別的程式改過，次數仍保留在程式中。").arg(name));
-    return overwrite;
+    showStatus();
+    showCaption();
 }
 
 bool frmMain::saveDay()
 {
     Progress();
-    QuestionTable& t = ctx_.table;
-    const QString name = saveName();
-    if (!mayOverwrite(name))
-        return false;
-    if (auto failed = writeDayFile(ctx_.folder.reportFile(name), tableRecords(t))) {
-        ctx_.prompts.beep();
-        ctx_.prompts.message(QStringLiteral("檔案儲存案錯誤!!請恰程式設計人員!!\n\n%1\n\n今天的次數仍保留在程式中，"
-                                            "請排除問題後再按一次「儲存」。")
-                                 .arg(failed->message));
-        return false;
-    }
-    t.DayFileName = name;
-    rememberDayFile(name);
-    // Saved means settled, once the file's new name is on disk as well. A
-    // journal that cannot say so keeps the changes, which replay to the same
-    // counts.
-    if (!syncFolder(ctx_.folder.report()))
-        journal_.settle(journalDay_, name);
-    journalDay_ = name;
-    ctx_.prompts.beep();
-    panel1_->setText(QStringLiteral("儲存完畢! 問題總數:%1 檔名:%2").arg(t.QuesCount).arg(t.DayFileName));
-    return true;
+    const bool saved = day_.save();
+    showStatus();
+    showCaption();
+    return saved;
 }
 
 void frmMain::listRewritten()
 {
-    // The editor saved the day before it rewrote the files, and nothing can
-    // be counted while it is open.
-    if (!journalDay_.isEmpty() && !syncFolder(ctx_.folder.report()))
-        journal_.settle(journalDay_, ctx_.table.DayFileName);
-    journalDay_ = ctx_.table.DayFileName;
+    day_.listRewritten();
+    reloadPending_ = true;
     offerLoad();
 }
 
 bool frmMain::recover(const UnsavedChanges& changes)
 {
-    if (!loadFile(ctx_.folder.reportFile(changes.day), changes.day, false))
+    if (!day_.recover(changes))
         return false;
-    QuestionTable& t = ctx_.table;
-    const auto position = [&t](const JournalEntry& line) {
-        const int p = int(std::nearbyint(numericValue(line.number))) - 1;
-        return p >= 0 && p < t.QuesCount && t.QuesNum[p] == line.number ? p : -1;
-    };
-    std::vector<JournalStep> steps;
-    for (const JournalStep& s : changes.steps) {
-        bool fits = true;
-        for (const JournalEntry& line : s.lines)
-            fits = fits && position(line) >= 0;
-        if (!fits)
-            continue;
-        for (const JournalEntry& line : s.lines)
-            t.QuesCnt[position(line)] = line.after;
-        steps.push_back(s);
-    }
-    history_.rebuild(steps, position);
-    showPage(0);
-    t.ViewPos = 10;
-    ShowColor();
-    journal_.recovered(changes.day, int(steps.size()));
-    panel1_->setText(QStringLiteral("已恢復上次尚未儲存的 %1 筆計數，請記得按「儲存」。").arg(steps.size()));
+    showDay();
     return true;
 }
 

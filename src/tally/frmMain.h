@@ -5,10 +5,8 @@
 // The tally window: ten rows of questions with "+" and "-", the toolbar, the
 // progress bar and the status bar. Every other window is opened from here.
 #include "ui/app_context.h"
-#include "core/count_history.h"
 #include "core/press_journal.h"
-#include "core/file_stamp.h"
-#include "core/program_folder.h"
+#include "tally/tally_day.h"
 
 #include <QMainWindow>
 #include <array>
@@ -64,15 +62,18 @@ public:
     void undo();
     void redo();
 
+    // The rules of the day: every operation of this window goes through it.
+    TallyDayModel& day() { return day_; }
     // Every change of a count is journalled here before the screen shows it.
-    PressJournal& journal() { return journal_; }
+    PressJournal& journal() { return day_.journal(); }
     // Loads the day of the journal's unsaved changes (its day file, or the
     // template for a day never saved) and replays them; they can be undone.
     // False when the day could not be loaded (the load said why).
     bool recover(const UnsavedChanges& changes);
     // The question list editor rewrote the stored files, the day file of the
     // table among them (its save comes first): the journal is settled, and
-    // the load menu offered.
+    // the load menu offered; dismissed, the day shown is loaded again from
+    // its rewritten file.
     void listRewritten();
 
     // The save of the day ("儲存"): false when it failed; the failure message
@@ -97,25 +98,21 @@ public:
     void fillRows();
 
 private:
-    QString saveName() const;
-    void rememberDayFile(const QString& name);
-    bool mayOverwrite(const QString& name);
+    // After a load or a recovery: the rows from the start, the toolbar, the
+    // colours, the status and the caption.
+    void showDay();
+    void showStatus();
+    void showCaption();
+    // The counts an undo or a redo changed, on their page.
+    void showApplied(const std::vector<CountChange>& lines);
     void buildToolbar(QWidget* surface);
     void buildRows(QWidget* surface);
     void buildStatusBar();
     void buildKeys();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void count(int row, int step);
-    bool loadFile(const fs::path& path, const QString& dayFileName, bool startsDay = true);
-    void zeroCounts();
-    // Journals one action, then shows it: the table and the rows that show
-    // the changed questions. `undoing` sets each change's before.
-    void apply(JournalKind kind, const CountStep& step, bool undoing);
     void showPosition(int position);
     int rowOf(int position) const;
-    // Appends one action to the journal; a journal that cannot be written
-    // is said once, at the first press it fails.
-    void journalled(JournalKind kind, int step, const std::vector<CountChange>& changes);
     void showPage(int from);
     // The accessible names of row k's "+", "-" and count box, from the
     // question it shows.
@@ -141,14 +138,9 @@ private:
     QAction* mnuPast_ = nullptr;
     std::vector<QKeySequence> keys_; // the window's own keys, kept from the count boxes
 
-    PressJournal journal_;
-    QString journalDay_; // the day the journal's entries name
-    // The day file as this window last read or wrote it, to notice another
-    // program's change before a save overwrites it.
-    QString seenName_;
-    FileStamp seen_;
-    CountHistory history_;
-    bool journalFailing_ = false;
+    TallyDayModel day_;
+    bool reloadPending_ = false; // the load menu after the list editor's save is up
+    QString caption_;            // the caption while a recovered day's date replaces it
 };
 
 } // namespace morrowby

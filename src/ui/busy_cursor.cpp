@@ -35,6 +35,12 @@ bool CursorFreePrompts::yesNo(const QString& text)
     return inner_.yesNo(text);
 }
 
+Prompts::Answer CursorFreePrompts::yesNoCancel(const QString& text)
+{
+    OverrideCursor arrow(Qt::ArrowCursor);
+    return inner_.yesNoCancel(text);
+}
+
 QString CursorFreePrompts::input(const QString& prompt, const QString& title, const QString& proposed)
 {
     OverrideCursor arrow(Qt::ArrowCursor);

@@ -45,6 +45,19 @@ bool QtPrompts::yesNo(const QString& text)
     return ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+Prompts::Answer QtPrompts::yesNoCancel(const QString& text)
+{
+    switch (
+        ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& proposed)
 {
     // The title as the caller gives it: an empty title stays empty.

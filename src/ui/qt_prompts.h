@@ -15,6 +15,7 @@ public:
     void message(const QString& text) override;
     bool okCancel(const QString& text) override;
     bool yesNo(const QString& text) override;
+    Answer yesNoCancel(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
     void beep() override;

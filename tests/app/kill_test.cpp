@@ -241,7 +241,9 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
             status = lines.value(10);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(status, QStringLiteral("已恢復上次尚未儲存的 %1 筆計數，請記得按「儲存」。").arg(steps));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("已恢復 "))
+                && status.endsWith(QStringLiteral(" 上次尚未儲存的 %1 次變更，請記得按「儲存」。").arg(steps)))
+        << status.toStdString();
 
     keys.into("^Morrowby [0-9]", {"ctrl+s"});
     std::vector<double> saved;

@@ -149,6 +149,7 @@ TEST(SaveFaults, FileSizeLimitPartWayLeavesTheOldFileOrNoFile)
         t.loadAndCount();
         if (fromTemplate) {
             fs::remove(t.dir.report(Today));
+            t.prompts.answers = {Prompts::Answer::No}; // the counts before kept aside, not saved
             t.window.mnuToday()->trigger();
             t.click(t.window.cmdAdd(0));
             ASSERT_EQ(t.context.table.DayFileName, "sample.tx_");

@@ -48,6 +48,17 @@ bool ScriptedPrompts::yesNo(const QString& text)
     return takeNext(choices, true);
 }
 
+Prompts::Answer ScriptedPrompts::yesNoCancel(const QString& text)
+{
+    asked.push_back({QStringLiteral("yesNoCancel"), text, {}});
+    if (!answers.empty()) {
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return takeNext(choices, true) ? Answer::Yes : Answer::No;
+}
+
 QString ScriptedPrompts::input(const QString& prompt, const QString& /*title*/, const QString& proposed)
 {
     asked.push_back({QStringLiteral("input"), prompt, proposed});

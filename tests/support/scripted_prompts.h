@@ -15,13 +15,16 @@ namespace morrowby {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Asked {
-        QString kind; // "message", "okCancel", "yesNo", "input", "saveFile"
+        QString kind; // "message", "okCancel", "yesNo", "yesNoCancel", "input", "saveFile"
         QString text;
         QString proposed; // input and saveFile only
     };
 
     // Answers for okCancel and yesNo, taken in order; true when none is queued.
     std::deque<bool> choices;
+    // Answers for Yes/No/Cancel, taken in order; without one, the next of
+    // `choices` (true Yes, false No), and Yes when none is queued.
+    std::deque<Answer> answers;
     // Answers for input boxes, taken in order; without one, the proposed text.
     std::deque<QString> inputs;
     std::deque<QString> saveFiles;
@@ -35,6 +38,7 @@ public:
     void message(const QString& text) override;
     bool okCancel(const QString& text) override;
     bool yesNo(const QString& text) override;
+    Answer yesNoCancel(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     // Answers `saveFiles` in order; without one, the proposed path.
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;

@@ -37,6 +37,7 @@ CountValue savedCount(const TestSession& s, int p)
 }
 
 const QString Changed = QStringLiteral("已經被別的程式");
+const QString NotLoadedHere = QStringLiteral("已經存在，不是這裡載入的");
 
 } // namespace
 
@@ -64,7 +65,9 @@ TEST(ChangedDayFile, ASaveOverAnotherRunsSaveAsksFirst)
         click(first.Command(2));
         ASSERT_EQ(s.prompts.asked.size(), 1u);
         EXPECT_EQ(s.prompts.asked[0].kind, "yesNo");
-        EXPECT_TRUE(s.prompts.asked[0].text.contains(Changed)) << s.prompts.asked[0].text.toStdString();
+        // A template day read no day file: what is there now was not loaded here.
+        EXPECT_TRUE(s.prompts.asked[0].text.contains(todayExists ? Changed : NotLoadedHere))
+            << s.prompts.asked[0].text.toStdString();
         EXPECT_TRUE(s.prompts.asked[0].text.contains("10-15-1999.sco"));
         EXPECT_EQ(readBytes(s.dir.report("10-15-1999.sco")), others) << "否 keeps the other run's file";
         EXPECT_EQ(first.txtCnt(1)->text(), todayExists ? "3" : "2") << "and this window's counts";

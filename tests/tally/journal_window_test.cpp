@@ -273,14 +273,14 @@ TEST(Recovery, AfterACrashOnSeveralPagesTheCountsComeBackAndCanBeUndone)
     c.restart({true});
     const QStringList questions = c.asked("yesNo");
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].startsWith("上次結束時，10-15-1999 還有 7 筆計數尚未儲存（最後一筆在 "))
+    EXPECT_TRUE(questions[0].startsWith("上次結束時，10-15-1999 還有 7 次變更尚未儲存（最後一次在 "))
         << questions[0].toStdString();
     EXPECT_TRUE(questions[0].endsWith("）。要恢復這些計數嗎?"));
     EXPECT_EQ(c.counts(), expected);
     EXPECT_EQ(c.context.table.DayFileName, Today);
     EXPECT_EQ(c.firstShown(), "1");
     EXPECT_EQ(c.window->txtCnt(2)->text(), "8");
-    EXPECT_EQ(c.window->statusText(), "已恢復上次尚未儲存的 7 筆計數，請記得按「儲存」。");
+    EXPECT_EQ(c.window->statusText(), "已恢復 10-15-1999.sco 上次尚未儲存的 7 次變更，請記得按「儲存」。");
 
     // The replayed changes undo and redo like any other: the undone 25 comes back.
     c.key(Qt::Key_Y);
@@ -316,7 +316,7 @@ TEST(Recovery, ADayNeverSavedComesBackOnTheTemplate)
     s.prompts.choices = {true};
     offerRecovery(*w);
     ASSERT_EQ(s.prompts.asked.size(), 1u);
-    EXPECT_TRUE(s.prompts.asked[0].text.contains("還有 2 筆計數尚未儲存")) << s.prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(s.prompts.asked[0].text.contains("還有 2 次變更尚未儲存")) << s.prompts.asked[0].text.toStdString();
     EXPECT_EQ(s.context.table.DayFileName, "sample.tx_");
     EXPECT_EQ(s.context.table.QuesCnt[3], CountValue{2.0});
     EXPECT_EQ(s.context.table.QuesCnt[0], CountValue{0.0});

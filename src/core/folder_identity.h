@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// A program folder's identity: a random name kept in a small file of the
+// folder, so that a folder moved or copied elsewhere keeps it and a press
+// journal names the folder it belongs to without naming its path.
+#include "core/program_folder.h"
+
+#include <QString>
+
+namespace morrowby {
+
+inline const QString FolderIdentityFileName = QStringLiteral("morrowby-folder-id.txt");
+
+// The folder's identity, made and kept at the first call. Empty when the
+// folder holds none and none can be written (a read-only folder).
+QString folderIdentity(const ProgramFolder& folder);
+
+} // namespace morrowby
