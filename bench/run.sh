@@ -4,7 +4,7 @@
 # Builds the benchmarks (Release, build-bench) and runs every one that
 # exists, printing its figures; bench/README.md keeps the latest run.
 # The daily log benchmark (a real office) and the start-up benchmark run
-# under xvfb-run.
+# on an Xvfb of their own (scripts/on-display.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +32,7 @@ for dir in bench/*/; do
   exe=$(find build-bench/bench/"$name" -maxdepth 1 -type f -name "$target" -perm -u+x | head -n1)
   run=("$exe")
   # A benchmark that starts an office or shows windows needs a display.
-  case $name in daily_log | start_up) run=(xvfb-run -a -s "-screen 0 1280x1024x24" "$exe") ;; esac
+  case $name in daily_log | start_up) run=(bash scripts/on-display.sh "$exe") ;; esac
   "${run[@]}" || { echo "$target: failed"; status=1; }
 done
 exit "$status"

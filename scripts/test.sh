@@ -15,7 +15,7 @@ fuzz_seconds=${MORROWBY_FUZZ_SECONDS:-60}
 failed=()
 section() { printf '\n========== %s ==========\n' "$*"; }
 # The spreadsheet tests drive a real office, which needs a display.
-on_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+on_display() { bash scripts/on-display.sh "$@"; }
 
 section "House style: format and licence lines"
 # Every C++ file as .clang-format has it, every file with its licence.

@@ -4,7 +4,7 @@
 // Start-up: the time from exec to the first window on the screen (the
 // notice) and the peak memory (ru_maxrss of the child) at the tally window,
 // each against an empty Qt window with one CJK label, started the same way.
-// Runs under a display (bench/run.sh uses xvfb-run).
+// Runs under a display (bench/run.sh starts one: scripts/on-display.sh).
 #include "bench_timing.h"
 
 #include <sys/resource.h>

@@ -8,6 +8,7 @@
 #include "core/date_text.h"
 #include "core/day_file.h"
 #include "core/press_journal.h"
+#include "support/x_display.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <unistd.h>
 
 using namespace morrowby;
 
@@ -39,44 +39,11 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
     return true;
 }
 
-class Display {
-public:
-    Display()
-    {
-        for (int n = 100 + getpid() % 300; n < 1000 && display_.isEmpty(); n += 7) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-                || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            server_.start(QStringLiteral("Xvfb"),
-                          {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            if (!server_.waitForStarted())
-                return;
-            if (waitFor([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 5000))
-                display_ = QStringLiteral(":%1").arg(n);
-            else
-                server_.kill(), server_.waitForFinished();
-        }
-    }
-    ~Display()
-    {
-        server_.terminate();
-        if (!server_.waitForFinished(3000))
-            server_.kill(), server_.waitForFinished();
-    }
-    const QString& name() const { return display_; }
-
-private:
-    QProcess server_;
-    QString display_;
-};
-
 struct Program {
     QProcess process;
 
-    Program(const QString& exe, const QString& display, const QString& screenFile)
+    Program(const QString& exe, QProcessEnvironment env, const QString& screenFile)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("MORROWBY_SCREEN_FILE", screenFile);
         process.setProcessEnvironment(env);
@@ -94,14 +61,12 @@ struct Program {
 
 class Keys {
 public:
-    explicit Keys(QString display) : display_(std::move(display)) {}
+    explicit Keys(QProcessEnvironment display) : display_(std::move(display)) {}
 
     QString run(const QStringList& args) const
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(display_);
         p.start("xdotool", args);
         p.waitForFinished(20000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
@@ -131,7 +96,7 @@ public:
     }
 
 private:
-    QString display_;
+    QProcessEnvironment display_;
 };
 
 std::vector<double> unsavedAfter(const fs::path& journal, std::vector<double> counts, size_t& steps)
@@ -154,9 +119,9 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
 {
     if (QStandardPaths::findExecutable("xdotool").isEmpty() || QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "xdotool and Xvfb are needed (scripts/install-deps.sh installs them)";
-    Display display;
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    const Keys keys(display.name());
+    const test::XvfbDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << display.failure().toStdString();
+    const Keys keys(display.environment());
 
     QTemporaryDir dir;
     const fs::path root = toPath(dir.path());
@@ -186,7 +151,7 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
     const size_t steps = 9;
 
     {
-        Program first(toQString(root / "morrowby"), display.name(), screenFile);
+        Program first(toQString(root / "morrowby"), display.environment(), screenFile);
         ASSERT_TRUE(first.process.waitForStarted());
         ASSERT_FALSE(keys.into("^Morrowby$", {"Return"}).isEmpty()) << "no start-up notice";
         // The menu must be up before its key: tried again when the load did not come.
@@ -216,7 +181,7 @@ TEST(KillTest, PressesOnSeveralPagesSurviveSigkill)
     ASSERT_TRUE(onDisk);
     EXPECT_EQ((*onDisk)[1].count, CountValue{4.0}); // nothing was saved
 
-    Program second(toQString(root / "probe"), display.name(), screenFile);
+    Program second(toQString(root / "probe"), display.environment(), screenFile);
     ASSERT_TRUE(second.process.waitForStarted());
     const QString notice = keys.into("^Morrowby$", {"Return"});
     ASSERT_FALSE(notice.isEmpty()) << "no start-up notice";

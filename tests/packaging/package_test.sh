@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 version=$2
 if [ -z "${MORROWBY_PACKAGE_TEST_DISPLAY:-}" ]; then
-  exec env MORROWBY_PACKAGE_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec env MORROWBY_PACKAGE_TEST_DISPLAY=1 bash "$(dirname "$0")/../../scripts/on-display.sh" bash "$0" "$@"
 fi
 work=$(mktemp -d)
 program=
