@@ -7,6 +7,9 @@
 
 namespace morrowby {
 
+const QString AuthorHomePage = QStringLiteral(MORROWBY_HOME_PAGE);
+const QString AuthorMail = QStringLiteral(MORROWBY_MAIL);
+
 UrlOpener desktopUrlOpener()
 {
     return [](const QUrl& url) { return QDesktopServices::openUrl(url); };

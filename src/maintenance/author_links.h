@@ -2,16 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The author's home page and mail address: the only settings of the program,
-// kept here in one place. The values are placeholders of this installation.
+// The author's home page and mail address, the only settings of the
+// program, and the desktop's opener of their links. The two are set when the
+// program is built (MORROWBY_HOME_PAGE and MORROWBY_MAIL of the top
+// CMakeLists.txt, which give the package its home page and contact too).
 #include <QString>
 #include <QUrl>
 #include <functional>
 
 namespace morrowby {
 
-inline const QString AuthorHomePage = QStringLiteral("https://morrowby.example.com/");
-inline const QString AuthorMail = QStringLiteral("morrowby@example.com");
+extern const QString AuthorHomePage;
+extern const QString AuthorMail;
 
 inline QUrl authorHomePageUrl()
 {

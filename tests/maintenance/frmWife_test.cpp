@@ -115,10 +115,11 @@ TEST(Toolbox, AuthorLinksGoToTheDesktopHandler)
         EXPECT_TRUE(t.isVisible());
     });
     ASSERT_EQ(s.opened.size(), 2u);
-    EXPECT_EQ(s.opened[0], QUrl("https://morrowby.example.com/"));
-    EXPECT_EQ(s.opened[1].scheme(), "mailto");
-    EXPECT_EQ(s.opened[1].toString(), "mailto:morrowby@example.com");
+    // The addresses of the build's settings (placeholders unless set).
     EXPECT_EQ(s.opened[0].toString(), AuthorHomePage);
+    EXPECT_TRUE(s.opened[0].isValid());
+    EXPECT_EQ(s.opened[1].scheme(), "mailto");
+    EXPECT_EQ(s.opened[1].toString(), "mailto:" + AuthorMail);
     EXPECT_TRUE(s.prompts.asked.empty());
 }
 

@@ -28,8 +28,7 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 step "desktop-file-validate, appstreamcli validate"
 desktop-file-validate "$share/applications/org.morrowby.Morrowby.desktop" || fail "desktop entry"
-# --no-net: the validator would fetch the screenshot and the home page.
-appstreamcli validate --no-net "$share/metainfo/org.morrowby.Morrowby.metainfo.xml" || fail "metainfo"
+appstreamcli validate "$share/metainfo/org.morrowby.Morrowby.metainfo.xml" || fail "metainfo"
 grep -q '^Name\[zh_TW\]=Morrowby 問題統計$' "$share/applications/org.morrowby.Morrowby.desktop" || fail "Name[zh_TW]"
 for size in 16 32 48 64 128 256; do
   [ -s "$share/icons/hicolor/${size}x${size}/apps/org.morrowby.Morrowby.png" ] || fail "icon $size"
