@@ -164,6 +164,7 @@ void frmModify::buildButtons(QWidget* surface)
         auto* b = new QToolButton(surface);
         b->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         b->setToolTip(QString::fromUtf16(buttons[i].tip));
+        b->setAccessibleName(b->toolTip()); // a picture without a caption
         b->setIcon(style()->standardIcon(buttons[i].icon));
         b->setIconSize(QSize(tw(ButtonSize) - 12, tw(ButtonSize) - 12));
         b->setGeometry(twRect(ButtonLeft, RowTop + i * ButtonPitch, ButtonSize, ButtonSize));
@@ -201,6 +202,7 @@ void frmModify::showRow(int r, int p)
     labNum_[r]->setText(editNumberText(e.EditNum[p]));
     labQues_[r]->setText(e.EditText[p]);
     txtCnt_[r]->setText(countText(e.EditCnt[p]));
+    nameCheck(r);
 }
 
 void frmModify::clearRow(int r)
@@ -208,6 +210,15 @@ void frmModify::clearRow(int r)
     labNum_[r]->clear();
     labQues_[r]->clear();
     txtCnt_[r]->clear();
+    nameCheck(r);
+}
+
+void frmModify::nameCheck(int r)
+{
+    // The check box has no caption: a screen reader hears the question it marks.
+    const QString number = labNum_[r]->text();
+    chkC_[r]->setAccessibleName(number.isEmpty() ? QStringLiteral("第 %1 列：這一列沒有問題").arg(r + 1)
+                                                 : QStringLiteral("第 %1 題：%2").arg(number, labQues_[r]->text()));
 }
 
 void frmModify::showPage()

@@ -55,6 +55,7 @@ private:
     void buildButtons(QWidget* surface);
     void showRow(int r, int p);
     void clearRow(int r);
+    void nameCheck(int r);
     void showPage();
     void showGuardedPage();
     void clearChecks();

@@ -67,6 +67,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(con
         label1_[k] = rank;
         labQues_[k] = ques;
         txtCnt_[k] = cnt;
+        nameRankedRow(k, ques, cnt);
     }
 
     label2_ = borderedLabel(surface, QStringLiteral("Label2"), QStringLiteral("選出你想要統計的日期"));
@@ -111,6 +112,7 @@ void frm10Score::compute()
     for (int k = 0; k < RankRows; ++k) {
         labQues_[k]->setText(ranking.top[k].text);
         txtCnt_[k]->setText(ranking.top[k].count);
+        nameRankedRow(k, labQues_[k], txtCnt_[k]);
     }
     redrawChart();
     const QString unread = unreadDaysMessage(ranking.problems, QStringLiteral("沒有計入排行"));

@@ -3,6 +3,7 @@
 
 #include "stats/frmChart.h"
 
+#include "stats/rank_captions.h"
 #include "stats/window_print.h"
 #include "ui/ui_units.h"
 #include "core/count_value.h"
@@ -69,6 +70,14 @@ QChartView* chartView(QWidget* parent, const QString& name)
     view->chart()->setFont(mingFont(9));
     view->chart()->setTitleFont(mingFont(12, true));
     return view;
+}
+
+// A chart is a picture to a screen reader: its view is named by the title
+// and described by what the bars or lines show.
+void describe(QChartView* view, const QString& title, const QString& description)
+{
+    view->setAccessibleName(title);
+    view->setAccessibleDescription(description);
 }
 
 // Empties a chart for new content.
@@ -164,7 +173,13 @@ void frmChart::showBars(const QString& title, const std::vector<Bar>& ranks)
     set->setLabelFont(mingFont(9, true));
     // A horizontal bar chart draws its first category at the bottom: the
     // ranks go in from the last, so that the first rank stands on top.
-    QStringList names;
+    QStringList names, described;
+    for (std::size_t k = 0; k < ranks.size(); ++k)
+        if (!ranks[k].count.isEmpty())
+            described << QStringLiteral("%1 %2：%3 次").arg(rankCaption(int(k)), ranks[k].text, ranks[k].count);
+    describe(main_, title,
+             described.isEmpty() ? QStringLiteral("沒有可以顯示的排行")
+                                 : QStringLiteral("橫條依名次由上而下：") + described.join(QStringLiteral("；")));
     double top = 0;
     for (auto bar = ranks.rbegin(); bar != ranks.rend(); ++bar) {
         if (bar->count.isEmpty())
@@ -199,6 +214,17 @@ void frmChart::showLines(const QString& title, const QStringList& days, const st
     c->legend()->show();
     c->legend()->setAlignment(Qt::AlignRight);
     c->legend()->setFont(mingFont(9));
+    QStringList described;
+    for (const TrendLine& line : lines) {
+        QStringList counts;
+        for (long long n : line.counts)
+            counts << QString::number(n);
+        described << line.text + QStringLiteral("：") + counts.join(QStringLiteral("、"));
+    }
+    describe(main_, title,
+             lines.empty() ? QStringLiteral("沒有可以顯示的問題")
+                           : QStringLiteral("每一條線是一個問題在各日的次數（%1）：%2")
+                                 .arg(days.join(QStringLiteral("、")), described.join(QStringLiteral("；"))));
     double top = 0;
     std::vector<QLineSeries*> series;
     for (const TrendLine& line : lines) {
@@ -238,6 +264,13 @@ void frmChart::showHours(const QString& title, const std::array<int, 24>& presse
     auto* series = new QBarSeries;
     auto* set = new QBarSet(QStringLiteral("按鍵次數"));
     set->setColor(QColor::fromRgb(ChartBlue));
+    QStringList described;
+    for (int h = 0; h < 24; ++h)
+        if (presses[std::size_t(h)] != 0)
+            described << QStringLiteral("%1 時 %2 次").arg(h).arg(presses[std::size_t(h)]);
+    describe(hours_, title,
+             described.isEmpty() ? QStringLiteral("這一天沒有按鍵")
+                                 : QStringLiteral("每小時的按鍵次數：") + described.join(QStringLiteral("；")));
     QStringList hours;
     double top = 0;
     for (int h = 0; h < 24; ++h) {

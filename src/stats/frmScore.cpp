@@ -8,6 +8,7 @@
 #include "stats/frmChart.h"
 #include "stats/press_hours.h"
 #include "stats/ranking.h"
+#include "stats/window_parts.h"
 #include "stats/window_print.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,7 @@ void frmScore::showRanking()
     for (int k = 0; k < RankRows; ++k) {
         labQues_[k]->setText(top[k].text);
         txtCnt_[k]->setText(top[k].count);
+        nameRankedRow(k, labQues_[k], txtCnt_[k]);
     }
     // A new window each opening, so the date is appended to the design caption once.
     frame1_->setTitle(frame1_->title() + QStringLiteral(" ") + ctx_.todayText());

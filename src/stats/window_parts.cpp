@@ -5,9 +5,12 @@
 
 #include "ui/busy_cursor.h"
 #include "ui/ui_units.h"
+#include "stats/rank_captions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -24,6 +27,15 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFont(mingFont(9));
     return b;
+}
+
+void nameRankedRow(int k, QLabel* question, QLineEdit* count)
+{
+    const QString rank = rankCaption(k);
+    count->setAccessibleName(rank + QStringLiteral(" 次數"));
+    const QString text = question->text();
+    question->setAccessibleName(text.isEmpty() ? rank + QStringLiteral(" 問題")
+                                               : QStringLiteral("%1 問題：%2").arg(rank, text));
 }
 
 ExcelMenu buildExcelMenu(QWidget* parent)

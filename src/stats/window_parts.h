@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -21,6 +23,11 @@ namespace morrowby {
 
 // A button with a picture above its caption.
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, int pixmap);
+
+// Names ranked row k (0 .. 9) for a screen reader: the count box "第一名 次數"
+// and the question label "第一名 問題：<its text>", read by that name. Called
+// whenever the row's text changes.
+void nameRankedRow(int k, QLabel* question, QLineEdit* count);
 
 // The "匯入Excle" popup: mnuExcel with its three entries.
 struct ExcelMenu {

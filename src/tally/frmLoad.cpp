@@ -42,6 +42,7 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
     fle_ = days;
     fle_->setObjectName(QStringLiteral("fle"));
     fle_->setToolTip(QStringLiteral("雙擊後載入檔案"));
+    fle_->setAccessibleName(QStringLiteral("日期清單"));
     fle_->setSelectionMode(QAbstractItemView::SingleSelection);
     QPalette lp = fle_->palette();
     lp.setColor(QPalette::Base, QColor(192, 192, 255));

@@ -17,9 +17,11 @@ DaySelection::DaySelection(QWidget* surface, QWidget* menuParent) : QObject(surf
     fleFile_->setObjectName(QStringLiteral("fleFile"));
     fleFile_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fleFile_->setToolTip(QStringLiteral("選取完後按右鍵加入統計清單"));
+    fleFile_->setAccessibleName(QStringLiteral("日期清單"));
 
     lstS_ = new QListWidget(surface);
     lstS_->setObjectName(QStringLiteral("lstS"));
+    lstS_->setAccessibleName(QStringLiteral("統計清單"));
     lstS_->addItem(SelectionDesignStatus);
 
     mnuSel_ = new QMenu(QStringLiteral("Sel"), menuParent);
@@ -30,6 +32,12 @@ DaySelection::DaySelection(QWidget* surface, QWidget* menuParent) : QObject(surf
     connect(fleFile_, &FileListBox::mouseReleased, this, [this](Qt::MouseButton button) {
         if (button == Qt::RightButton)
             mnuSel_->popup(QCursor::pos());
+    });
+    // Without a mouse: the menu key opens the same menu at the current entry.
+    connect(fleFile_, &FileListBox::menuKeyPressed, this, [this] {
+        const QListWidgetItem* current = fleFile_->currentItem();
+        const QPoint at = current ? fleFile_->visualItemRect(current).bottomLeft() : QPoint(0, 0);
+        mnuSel_->popup(fleFile_->viewport()->mapToGlobal(at));
     });
     connect(mnuAdd_, &QAction::triggered, this, &DaySelection::addChosen);
 }

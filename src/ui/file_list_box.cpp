@@ -4,6 +4,7 @@
 #include "ui/file_list_box.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
 
@@ -54,6 +55,16 @@ QStringList FileListBox::selectedNames() const
         if (item(i)->isSelected())
             out << item(i)->text();
     return out;
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        emit menuKeyPressed();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 // Qt's item views select the row under a right press (or clear the

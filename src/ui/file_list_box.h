@@ -30,8 +30,11 @@ public:
 
 signals:
     void mouseReleased(Qt::MouseButton button);
+    // The menu key, or Shift+F10: the keyboard's right button.
+    void menuKeyPressed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

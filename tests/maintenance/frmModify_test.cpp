@@ -515,3 +515,16 @@ TEST(Editor, QuestionTextsAreShownAsWritten)
             EXPECT_TRUE(l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text()));
     });
 }
+
+TEST(Editor, CheckBoxesAreNamedByTheQuestionOfTheirRow)
+{
+    Editor s(12);
+    s.inEditor([&](frmModify& e) {
+        EXPECT_EQ(e.chkC(2)->accessibleName(), "第 3 題：" + e.labQues(2)->text());
+        EXPECT_FALSE(e.labQues(2)->text().isEmpty());
+        s.click(e.Command(1)); // 11 and 12, then empty rows
+        EXPECT_EQ(e.chkC(0)->accessibleName(), "第 11 題：" + e.labQues(0)->text());
+        EXPECT_EQ(e.chkC(2)->accessibleName(), "第 3 列：這一列沒有問題");
+        EXPECT_EQ(e.Command(4)->accessibleName(), "刪除資料") << "a picture button is named by its tooltip";
+    });
+}

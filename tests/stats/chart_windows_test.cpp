@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPushButton>
@@ -77,6 +78,13 @@ frmChart* openChart(QWidget& window, QAbstractButton* button)
     auto* chart = window.findChild<frmChart*>();
     EXPECT_TRUE(chart && chart->isVisible()) << "圖表 opens the chart window";
     return chart;
+}
+
+// What a screen reader is told of a chart of the window.
+QString description(const frmChart& chart, const char* view)
+{
+    const auto* v = chart.findChild<QChartView*>(QString::fromLatin1(view));
+    return v ? v->accessibleDescription() : QStringLiteral("(no view %1)").arg(view);
 }
 
 struct ChartSession : StatsSession {
@@ -169,6 +177,7 @@ TEST(ChartWindows, TopTenHasTodaysPressesPerHourFromTheJournal)
         for (int h = 0; h < 24; ++h)
             EXPECT_EQ(set->at(h), h == 9 ? 3 : h == 14 ? 1 : 0) << "hour " << h;
         EXPECT_EQ(categories(chart->hourChart(), Qt::Horizontal).value(9), "9");
+        EXPECT_EQ(description(*chart, "chartHours"), "每小時的按鍵次數：9 時 3 次；14 時 1 次");
     });
 }
 
@@ -187,6 +196,12 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
         EXPECT_EQ(bars.mid(0, 4), (QStringList{"問題 3 = 7", "問題 2 = 6", "問題 1 = 5", "問題 12 = 3"}));
         for (int k = 0; k < 10; ++k)
             EXPECT_EQ(bars[k], w.labQues(k)->text() + " = " + w.txtCnt(k)->text()) << "as the window ranks";
+        // A screen reader is told the bars, in rank order.
+        EXPECT_TRUE(
+            description(*chart, "chartMain")
+                .startsWith("橫條依名次由上而下：第一名 問題 3：7 次；第二名 問題 2：6 次；第三名 問題 1：5 次；"))
+            << description(*chart, "chartMain").toStdString();
+        EXPECT_EQ(chart->findChild<QChartView*>("chartMain")->accessibleName(), "十日十大排行 10-15-1999");
 
         // A new computation over one day redraws the open chart.
         s.listDays(w, {ThreeDays[0]});
@@ -225,6 +240,10 @@ TEST(ChartWindows, ReportChartIsALinePerQuestionOverTheListedDays)
         EXPECT_EQ(lead->at(0).y(), 0);
         EXPECT_EQ(lead->at(2).y(), 7);
         EXPECT_TRUE(c->legend()->isVisible());
+        EXPECT_TRUE(description(*chart, "chartMain")
+                        .startsWith("每一條線是一個問題在各日的次數（10-13-1999、10-14-1999、11-02-1999）："
+                                    "問題 3：0、0、7；問題 2：0、6、0；"))
+            << description(*chart, "chartMain").toStdString();
 
         chart->pdfOutput = out.filePath("trend.pdf");
         click(chart->cmdPrint());
