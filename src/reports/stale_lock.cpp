@@ -3,18 +3,13 @@
 
 #include "reports/stale_lock.h"
 
+#include "reports/office_process.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace morrowby {
 
@@ -46,21 +41,6 @@ std::optional<LockFile> readLock(const fs::path& lock)
     return l;
 }
 
-// The start time of a process (clock ticks after boot), empty when it does
-// not run: with the process id it names one process for good.
-QString startTimeOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // A zombie has ended; it only waits to be collected.
-    if (fields.size() <= 19 || fields[0] == "Z")
-        return {};
-    return QString::fromLatin1(fields[19]);
-}
-
 // "<pid>-<start time>-..." after the prefix: whether that Morrowby is gone;
 // nothing for a profile name that does not say.
 std::optional<bool> ownerGone(const QString& profileName)
@@ -70,54 +50,17 @@ std::optional<bool> ownerGone(const QString& profileName)
     const qint64 pid = parts.value(0).toLongLong(&isNumber);
     if (parts.size() < 3 || !isNumber || pid <= 0 || parts[1].isEmpty())
         return std::nullopt;
-    return startTimeOf(pid) != parts[1];
+    return processStartTime(pid) != parts[1];
 }
 
-#ifdef Q_OS_UNIX
 // The processes started with the profile (the office and its launcher).
-QList<pid_t> officesOf(const QString& profile)
+QList<qint64> officesOf(const QString& profile)
 {
-    QList<pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const pid_t pid = pid_t(entry.toInt(&isNumber));
-        if (!isNumber)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& arg : cmdline.readAll().split('\0')) {
-            static const QByteArray option("-env:UserInstallation=");
-            if (arg.startsWith(option) && QUrl(QString::fromUtf8(arg.mid(option.size()))).toLocalFile() == profile) {
-                found << pid;
-                break;
-            }
-        }
-    }
-    return found;
+    static const QString option = QStringLiteral("-env:UserInstallation=");
+    return processesWithArgument([&](const QString& arg) {
+        return arg.startsWith(option) && QUrl(arg.mid(option.size())).toLocalFile() == profile;
+    });
 }
-
-void endOffices(const QList<pid_t>& pids)
-{
-    for (pid_t pid : pids) {
-        const pid_t group = ::getpgid(pid);
-        if (group > 1 && group == pid && group != ::getpgrp())
-            ::kill(-group, SIGKILL);
-        ::kill(pid, SIGKILL);
-    }
-    QElapsedTimer waited;
-    waited.start();
-    for (pid_t pid : pids)
-        while (::kill(pid, 0) == 0 && startTimeOf(pid).size() && waited.elapsed() < 5000) {
-            // A killed process stays a zombie until its parent (here: none
-            // but init) collects it; its state says so.
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
-                break;
-            QThread::msleep(20);
-        }
-}
-#endif
 
 } // namespace
 
@@ -126,7 +69,7 @@ QString ownProfilePrefix()
     static const QString prefix = PrivateProfilePrefix
         + QStringLiteral("%1-%2-")
               .arg(QCoreApplication::applicationPid())
-              .arg(startTimeOf(QCoreApplication::applicationPid()));
+              .arg(processStartTime(QCoreApplication::applicationPid()));
     return prefix;
 }
 
@@ -147,16 +90,14 @@ std::optional<LockHolder> workbookLockHolder(const fs::path& workbook)
     const QFileInfo profile(content->profile);
     if (!content->profile.isEmpty() && profile.fileName().startsWith(PrivateProfilePrefix)) {
         bool free = !profile.exists();
-#ifdef Q_OS_UNIX
         if (!free && ownerGone(profile.fileName()).value_or(false)) {
-            endOffices(officesOf(content->profile));
+            endProcesses(officesOf(content->profile));
             free = true;
             // Only a profile in the temporary folder is one that a Morrowby
             // made; a lock may name any folder.
             if (profile.absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath())
                 QDir(content->profile).removeRecursively();
         }
-#endif
         if (free && fs::remove(lock, ec))
             return std::nullopt;
     }

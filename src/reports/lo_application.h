@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// One office of LibreOffice Calc as the spreadsheet layer's application:
+// its process, the connection to it, and its open workbooks.
+#include "reports/lo_session.h"
+#include "reports/lo_spreadsheet.h"
+#include "reports/soffice_process.h"
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+
+#include <vector>
+
+namespace morrowby::lo {
+
+class LoApplication final : public Application {
+public:
+    explicit LoApplication(const LibreOfficeOptions& options);
+    ~LoApplication() override;
+
+    void setVisible(bool visible) override;
+
+    void openWorkbook(const fs::path& path) override;
+    void newWorkbook(int sheets) override;
+    int workbookCount() const override { return int(docs_.size()); }
+    qint64 processId() const { return process_ ? process_->id() : 0; }
+
+    void saveWorkbookAs(int index, const fs::path& path) override;
+
+    void closeAll() override;
+
+    void quit() override;
+
+    int sheetCount() override;
+    QString sheetName(int index) override { return worksheet(index)->name(); }
+
+    std::unique_ptr<Worksheet> worksheet(const QString& name) override;
+    std::unique_ptr<Worksheet> worksheet(int index) override;
+    std::unique_ptr<Worksheet> activeSheet() override;
+    std::unique_ptr<Worksheet> addWorksheet() override;
+    std::unique_ptr<Range> range(const QString& address) override;
+
+private:
+    void check() const { session_->check(); }
+
+    void connect(const Reference<uno::XComponentContext>& local);
+
+    void show(const Reference<frame::XModel>& doc);
+
+    Reference<frame::XModel> activeDoc() const;
+    Reference<container::XIndexAccess> sheetList() const;
+    Reference<sheet::XSpreadsheetView> view() const;
+    std::unique_ptr<Worksheet> handle(const Reference<sheet::XSpreadsheet>& s) const;
+
+    LibreOfficeOptions options_;
+    QString program_;
+    std::shared_ptr<Session> session_ = std::make_shared<Session>();
+    std::unique_ptr<SofficeProcess> process_;
+    Reference<uno::XComponentContext> remote_;
+    Reference<frame::XDesktop2> desktop_;
+    std::vector<Reference<frame::XModel>> docs_;
+    std::vector<fs::path> opened_;
+    bool visible_ = true;
+};
+
+} // namespace morrowby::lo

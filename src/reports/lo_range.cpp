@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "reports/lo_range.h"
+
+#include "reports/colour_palette.h"
+
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/text/XText.hpp>
+
+#include <algorithm>
+
+namespace morrowby::lo {
+
+namespace {
+
+std::uint32_t paletteRgb(int index)
+{
+    const auto colour = paletteColour(index);
+    if (!colour)
+        throw SpreadsheetError(QStringLiteral("顏色索引無效：%1（應為 1 到 56）").arg(index));
+    return colour->rgb();
+}
+
+} // namespace
+
+void LoRange::setValue(const CellValue& value)
+{
+    session_->check();
+    session_->call(QStringLiteral("寫入 %1").arg(address_), [&] {
+        const auto* text = std::get_if<QString>(&value);
+        if (std::holds_alternative<std::monostate>(value) || (text && text->isEmpty())) {
+            Reference<sheet::XSheetOperation> op(range_, UNO_QUERY_THROW);
+            op->clearContents(sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING
+                              | sheet::CellFlags::FORMULA);
+        } else if (text) {
+            // Through the cell's text, so that "=..." stays a text.
+            const OUString s = ou(*text);
+            eachCell([&](const Reference<table::XCell>& cell) {
+                Reference<text::XText>(cell, UNO_QUERY_THROW)->setString(s);
+            });
+        } else {
+            const double d = std::get<double>(value);
+            eachCell([&](const Reference<table::XCell>& cell) { cell->setValue(d); });
+        }
+    });
+}
+
+void LoRange::setValues(const CellRows& rows)
+{
+    session_->check();
+    const int height = block_.lastRow - block_.firstRow + 1;
+    const int width = block_.lastColumn - block_.firstColumn + 1;
+    bool fits = int(rows.size()) == height;
+    for (const auto& row : rows)
+        fits = fits && int(row.size()) == width;
+    if (!fits)
+        throw SpreadsheetError(QStringLiteral("寫入 %1 的資料大小不符").arg(address_));
+    // A data array takes a text as a text (also "=..."), a number as a
+    // number, and nothing (void) as an empty cell.
+    uno::Sequence<uno::Sequence<uno::Any>> data(height);
+    auto* outRows = data.getArray();
+    for (int r = 0; r < height; ++r) {
+        outRows[r].realloc(width);
+        auto* out = outRows[r].getArray();
+        for (int c = 0; c < width; ++c) {
+            const CellValue& v = rows[std::size_t(r)][std::size_t(c)];
+            if (const auto* text = std::get_if<QString>(&v); text && !text->isEmpty())
+                out[c] <<= ou(*text);
+            else if (const auto* number = std::get_if<double>(&v))
+                out[c] <<= *number;
+        }
+    }
+    session_->call(QStringLiteral("寫入 %1").arg(address_),
+                   [&] { Reference<sheet::XCellRangeData>(range_, UNO_QUERY_THROW)->setDataArray(data); });
+}
+
+CellValue LoRange::value() const
+{
+    session_->check();
+    return session_->call(QStringLiteral("讀取 %1").arg(address_), [&]() -> CellValue {
+        const Reference<table::XCell> cell = range_->getCellByPosition(0, 0);
+        auto textOf = [&] { return qs(Reference<text::XText>(cell, UNO_QUERY_THROW)->getString()); };
+        switch (cell->getType()) {
+        case table::CellContentType_EMPTY:
+            return std::monostate{};
+        case table::CellContentType_VALUE:
+            return cell->getValue();
+        case table::CellContentType_TEXT:
+            return textOf();
+        default: {
+            sal_Int32 type = 0;
+            Reference<beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue("FormulaResultType2") >>= type;
+            if (type == sheet::FormulaResult::VALUE)
+                return cell->getValue();
+            return textOf();
+        }
+        }
+    });
+}
+
+void LoRange::setProperty(const char* name, const uno::Any& value)
+{
+    session_->check();
+    session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
+        Reference<beans::XPropertySet>(range_, UNO_QUERY_THROW)
+            ->setPropertyValue(OUString::createFromAscii(name), value);
+    });
+}
+
+void LoRange::setProperties(std::initializer_list<const char*> nameList, std::initializer_list<uno::Any> valueList)
+{
+    session_->check();
+    uno::Sequence<OUString> names(sal_Int32(nameList.size()));
+    uno::Sequence<uno::Any> values(sal_Int32(valueList.size()));
+    std::transform(nameList.begin(), nameList.end(), names.getArray(),
+                   [](const char* n) { return OUString::createFromAscii(n); });
+    std::copy(valueList.begin(), valueList.end(), values.getArray());
+    session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
+        Reference<beans::XMultiPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValues(names, values);
+    });
+}
+
+void LoRange::setFontColorIndex(int index)
+{
+    setProperty("CharColor", uno::Any(sal_Int32(paletteRgb(index))));
+}
+
+void LoRange::setInteriorColorIndex(int index)
+{
+    const auto rgb = sal_Int32(paletteRgb(index));
+    setProperties({"CellBackColor", "IsCellBackgroundTransparent"}, {uno::Any(rgb), uno::Any(false)});
+}
+
+void LoRange::setBold(bool bold)
+{
+    // Chinese text takes the Asian font's weight, so all three are set.
+    const uno::Any weight(bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
+    setProperties({"CharWeight", "CharWeightAsian", "CharWeightComplex"}, {weight, weight, weight});
+}
+
+CellBlock parsedBlock(const QString& address)
+{
+    const auto b = parseCellAddress(address);
+    if (!b)
+        throw SpreadsheetError(QStringLiteral("儲存格位址無效：") + address);
+    return *b;
+}
+
+std::unique_ptr<Range> makeRange(const std::shared_ptr<Session>& session, const Reference<sheet::XSpreadsheet>& sheet,
+                                 const QString& address)
+{
+    session->check();
+    const CellBlock b = parsedBlock(address);
+    auto range = session->call(QStringLiteral("取得 %1").arg(address), [&] {
+        return sheet->getCellRangeByPosition(b.firstColumn - 1, b.firstRow - 1, b.lastColumn - 1, b.lastRow - 1);
+    });
+    return std::make_unique<LoRange>(session, range, b, address);
+}
+
+} // namespace morrowby::lo
