@@ -32,13 +32,12 @@ foreach(layer ${layers})
 endforeach()
 
 # The operating system's own headers only behind its seams: the files
-# (core/native_file*) and the office process (reports/office_process*). The
-# office files still listed here move behind theirs.
+# (core/native_file*) and the office process (reports/office_process*).
 set(system_faults "")
 file(GLOB_RECURSE all_sources ${SRC}/*.h ${SRC}/*.cpp)
 foreach(source ${all_sources})
   file(RELATIVE_PATH where ${SRC} ${source})
-  if(where MATCHES "^core/native_file|^reports/office_process|^reports/(office_guardian|lo_spreadsheet|stale_lock)")
+  if(where MATCHES "^core/native_file|^reports/office_process")
     continue()
   endif()
   file(STRINGS ${source} system REGEX "^[ \t]*#[ \t]*include[ \t]+<(unistd|fcntl|sys/)")
