@@ -4,6 +4,7 @@
 #include "app/first_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -28,9 +29,14 @@ protected:
         // The expose paints the window; the report follows once it is done.
         QTimer::singleShot(0, this, [window] {
             QString name = window->objectName();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->windowHandle() == window)
-                    name = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->windowHandle() != window)
+                    continue;
+                name = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+                // A message shown before any window: its text on the error output.
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    std::fprintf(stderr, "first window text: %s\n", box->text().toUtf8().constData());
+            }
             std::printf("first window: %s\n", name.toUtf8().constData());
             std::fflush(stdout);
             QCoreApplication::exit(0);

@@ -4,7 +4,8 @@
 #pragma once
 // For benchmarks and tests of the start: once the first window of the run is
 // on the screen (shown and painted), its class and object name are written
-// to standard output and the program ends, as if that window were closed.
+// to standard output (a message box's text to the error output) and the
+// program ends, as if that window were closed.
 class QApplication;
 
 namespace morrowby {

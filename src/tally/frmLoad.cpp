@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace morrowby {
 
 namespace {
@@ -77,6 +79,17 @@ frmLoad::frmLoad(const ProgramFolder& folder, QWidget* parent)
         labSize_[c.index] = value;
         top += 660;
     }
+    // The modification date and time, whole, in the locales the desk uses:
+    // the box and the window grow where the design width cuts it off.
+    const QDateTime longest(QDate(2026, 12, 24), QTime(23, 58));
+    int needed = 0;
+    for (const QLocale& locale : {QLocale(), QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale::c()})
+        needed = std::max(needed, labSize_[2]->fontMetrics().horizontalAdvance(shortDateTimeText(locale, longest)));
+    needed += 2 * labSize_[2]->frameWidth() + labSize_[2]->fontMetrics().averageCharWidth();
+    if (needed > labSize_[2]->width()) {
+        labSize_[2]->resize(needed, labSize_[2]->height());
+        setFixedWidth(std::max(width(), labSize_[2]->geometry().right() + tw(90)));
+    }
 
     // Nothing is chosen or shown until the operator picks an entry: Qt would
     // make the first entry current when the list takes the focus.
@@ -125,7 +138,7 @@ void frmLoad::showDetails()
     labSize_[1]->setText(name);
     if (info.exists()) {
         labSize_[0]->setText(QStringLiteral(" %1Bytes").arg(info.size()));
-        labSize_[2]->setText(shortDateTimeText(QLocale::system(), info.lastModified()));
+        labSize_[2]->setText(shortDateTimeText(QLocale(), info.lastModified()));
     } else {
         labSize_[0]->clear();
         labSize_[2]->clear();

@@ -526,9 +526,13 @@ void frmMain::loadPast()
     reloadPending_ = false;
     frmLoad chooser(ctx_.folder, this);
     const QString chosen = chooser.choose();
-    // Closing the chooser without a choice leaves the table as it is.
-    if (chosen.isEmpty())
+    // Closing the chooser without a choice leaves the table as it is, unless
+    // the list editor rewrote its file: then it is loaded again from there.
+    if (chosen.isEmpty()) {
+        if (day_.reloadRewritten())
+            showDay();
         return;
+    }
     if (day_.loadDay(chosen))
         showDay();
     else

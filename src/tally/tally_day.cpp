@@ -411,7 +411,8 @@ ReplayCheck TallyDayModel::checkReplay(const UnsavedChanges& u)
         for (const JournalEntry& line : s.lines)
             if (!replayable(line.before) || !replayable(line.after))
                 return refused(QStringLiteral("第 %1 題的次數「%2」超出範圍（最多 ±999999999999），一天的檔案放不下。")
-                                   .arg(line.number, countText(replayable(line.after) ? line.before : line.after)));
+                                   .arg(line.number)
+                                   .arg(*(replayable(line.after) ? line.before : line.after), 0, 'g', 6));
     // The first step starts from what the day's file holds, or the journal
     // belongs to another state of that day (a copy, a restore).
     for (const JournalEntry& line : u.steps.front().lines) {

@@ -528,3 +528,29 @@ TEST(Editor, CheckBoxesAreNamedByTheQuestionOfTheirRow)
         EXPECT_EQ(e.Command(4)->accessibleName(), "刪除資料") << "a picture button is named by its tooltip";
     });
 }
+
+TEST(Editor, AfterItsSaveTheTallyWindowCountsAndSavesOnlyOnTheNewList)
+{
+    Editor s;
+    s.click(s.main.cmdAdd(5)); // question 6 counted once today
+    s.inEditor([&](frmModify& e) {
+        e.chkC(2)->setChecked(true); // question 3 deleted
+        s.click(e.Command(4));
+        s.click(e.Command(6));
+        ASSERT_TRUE(s.main.mnuLoad()->isVisible());
+        s.main.mnuLoad()->hide(); // dismissed: no load chosen
+        QTest::qWait(0);
+    });
+    EXPECT_EQ(s.context.table.QuesCount, 9) << "the day shown, loaded again from its rewritten file";
+    EXPECT_EQ(s.main.labQues(2)->text(), "問題 4");
+    EXPECT_TRUE(s.main.statusText().contains("重新載入")) << s.main.statusText().toStdString();
+
+    const size_t asked = s.prompts.asked.size();
+    s.click(s.main.cmdAdd(4)); // old question 6, now 5
+    s.click(s.main.Command(2));
+    EXPECT_EQ(s.prompts.asked.size(), asked) << "its own editor's rewrite is no other program's change";
+    const DayRecords today = recordsOf(s.dir.report("10-15-1999.sco"));
+    ASSERT_EQ(today.size(), 9u);
+    EXPECT_EQ(today[4].text, "問題 6");
+    EXPECT_EQ(today[4].count, CountValue{2.0});
+}

@@ -4,11 +4,8 @@
 // The press journal, undo and the keys, through the real tally window; a
 // crash is the window destroyed without a save, a restart a new window with
 // the start-up offer.
-#include "support/program_folder_fixture.h"
-#include "app/recovery_offer.h"
-#include "core/press_journal.h"
+#include "counting_fixture.h"
 #include "maintenance/list_rewrite.h"
-#include "tally/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,107 +22,6 @@
 
 using namespace morrowby;
 using namespace morrowby::test;
-
-namespace {
-
-const QString Today = QStringLiteral("10-15-1999.sco");
-
-struct Counting : TestSession {
-    std::unique_ptr<frmMain> window;
-
-    explicit Counting(int questions = 25, std::vector<double> counts = {})
-    {
-        counts.resize(questions, 0.0);
-        dir.writeDayFile(Today, counts, questions);
-        start();
-        window->mnuToday()->trigger();
-    }
-
-    void start(bool shown = true)
-    {
-        window = std::make_unique<frmMain>(context);
-        if (!shown)
-            return;
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    // The process ends without a save: only what is on disk remains.
-    void crash()
-    {
-        window.reset();
-        context.table = QuestionTable{};
-    }
-    // The next start: the offer, answered with `answers`.
-    void restart(std::deque<bool> answers, bool shown = true)
-    {
-        prompts.choices = std::move(answers);
-        prompts.asked.clear();
-        start(shown);
-        offerRecovery(*window);
-    }
-
-    // A key pressed where the focus is (or on `to`).
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier, QWidget* to = nullptr)
-    {
-        QWidget* target = to ? to : QApplication::focusWidget();
-        QTest::keyClick(target ? target : window.get(), k, m);
-    }
-    static Qt::Key digit(int row) { return Qt::Key(Qt::Key_0 + (row + 1) % 10); }
-    void plus(int row) { key(digit(row)); }
-    void minus(int row) { key(digit(row), Qt::ControlModifier | Qt::ShiftModifier); }
-
-    double count(int question) const { return context.table.QuesCnt[question - 1].value_or(-1); }
-    std::vector<double> counts() const
-    {
-        std::vector<double> out;
-        for (int p = 0; p < context.table.QuesCount; ++p)
-            out.push_back(context.table.QuesCnt[p].value_or(-1));
-        return out;
-    }
-    std::vector<double> savedCounts() const
-    {
-        std::vector<double> out;
-        auto records = readDayFile(dir.report(Today));
-        EXPECT_TRUE(records) << records.error().toStdString();
-        if (records)
-            for (const DayRecord& r : *records)
-                out.push_back(r.count.value_or(-1));
-        return out;
-    }
-    QString firstShown() const { return window->labNum(0)->text(); }
-    UnsavedChanges unsaved() const
-    {
-        auto content = readJournal(journalPath(context.folder));
-        EXPECT_TRUE(content);
-        return unsavedChanges(content ? content->entries : std::vector<JournalEntry>{});
-    }
-    std::vector<fs::path> keptAside() const
-    {
-        std::vector<fs::path> out;
-        for (const fs::path& p : journalFiles(context.folder))
-            if (p != journalPath(context.folder))
-                out.push_back(p);
-        return out;
-    }
-    QStringList asked(const QString& kind) const
-    {
-        QStringList out;
-        for (const auto& a : prompts.asked)
-            if (a.kind == kind)
-                out << a.text;
-        return out;
-    }
-};
-
-std::vector<double> with(std::vector<double> v, std::initializer_list<std::pair<int, double>> set)
-{
-    for (auto [question, value] : set)
-        v[question - 1] = value;
-    return v;
-}
-
-} // namespace
 
 TEST(Undo, AcrossPagesShowsThePageThenRedoAndANewPressDropsRedo)
 {
