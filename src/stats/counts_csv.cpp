@@ -13,14 +13,19 @@ namespace morrowby {
 
 QString csvField(const QString& text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    for (QChar c : text)
-        if (special.contains(c)) {
-            QString quoted = text;
-            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            return QLatin1Char('"') + quoted + QLatin1Char('"');
-        }
-    return text;
+    // A spreadsheet that opens the file runs a field beginning with one of
+    // these as a formula (TAB and CR as well in some); the apostrophe keeps
+    // it a text.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    QString field = !text.isEmpty() && formulaStart.contains(text.front()) ? u'\'' + text : text;
+    for (QChar& c : field)
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            c = QChar::ReplacementCharacter;
+    if (field.contains(u',') || field.contains(u'"')) {
+        field.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + field + u'"';
+    }
+    return field;
 }
 
 QByteArray countsCsv(const std::vector<CsvDay>& days)

@@ -5,7 +5,11 @@
 // The counts of chosen days as a CSV table for other programs: one row per
 // day and question (日期, 題號, 問題形容, 次數), UTF-8 with a byte-order mark so
 // that spreadsheet programs take the Chinese texts as such, CR LF after every
-// row, a field quoted when it holds a comma, a quote or a line break.
+// row, a field quoted when it holds a comma or a quote. No field can run as
+// a formula where the file is opened: one that begins with =, +, -, @, TAB
+// or CR is given a leading apostrophe, and control characters other than
+// TAB become U+FFFD (a question text holds no line break). Counts stay
+// numbers.
 #include "core/day_file.h"
 #include "core/program_folder.h"
 #include "core/result.h"
@@ -23,7 +27,7 @@ struct CsvDay {
 
 QByteArray countsCsv(const std::vector<CsvDay>& days);
 
-// One field as RFC 4180 writes it.
+// One text field, neutralised as above and quoted as RFC 4180 does.
 QString csvField(const QString& text);
 
 // A listed day file's date as yyyy-MM-dd ("10-15-1999.sco" gives

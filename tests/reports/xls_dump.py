@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints an Excel 97 workbook as JSON: the sheets in order with their names,
 which one is selected, column widths, and every non-empty or formatted cell
-with its value, font colour index, fill colour index and weight. Colour
+with its value (or its error code: 42 is #N/A), font colour index, fill colour index and weight. Colour
 indexes are given as a spreadsheet's ColorIndex (1 black, 2 white, ...)."""
 import json
 import sys
@@ -35,6 +35,8 @@ def main(path):
                     entry["text"] = cell.value
                 elif cell.ctype == xlrd.XL_CELL_NUMBER:
                     entry["number"] = cell.value
+                elif cell.ctype == xlrd.XL_CELL_ERROR:
+                    entry["error"] = cell.value
                 elif cell.ctype == xlrd.XL_CELL_EMPTY:
                     continue
                 elif cell.ctype == xlrd.XL_CELL_BLANK and not entry["fill"] and not entry["bold"]:

@@ -61,6 +61,7 @@ XlsBook readXls(const fs::path& path)
             cell.text = c.value("text").toString();
             cell.isNumber = c.contains("number");
             cell.number = c.value("number").toDouble();
+            cell.error = c.value("error").toInt();
             cell.font = c.value("font").toInt();
             cell.fill = c.value("fill").toInt();
             cell.bold = c.value("bold").toBool();

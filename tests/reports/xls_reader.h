@@ -18,7 +18,8 @@ struct XlsCell {
     double number = 0; // a number cell
     bool isNumber = false;
     bool isText = false;
-    int font = 0; // colour indexes, 0 for automatic / none
+    int error = 0; // the error code of an error cell (42: #N/A), 0 for none
+    int font = 0;  // colour indexes, 0 for automatic / none
     int fill = 0;
     bool bold = false;
 };

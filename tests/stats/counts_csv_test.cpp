@@ -77,12 +77,29 @@ TEST(CountsCsv, ThreeDaysReadBackByAnIndependentReader)
     EXPECT_EQ(bytes.count('\n'), 7) << "every line ends in CR LF";
 }
 
-TEST(CountsCsv, CommasQuotesAndLineBreaksComeBackUnchanged)
+TEST(CountsCsv, CommasAndQuotesComeBackAndNoFieldStartsAFormula)
 {
-    const QStringList texts{"a,b", "他說\"好\"", "第一行\r\n第二行", "只有\n換行", "\"", ",", " 前後空白 ", "=1+1"};
+    const QString fffd = QString(QChar::ReplacementCharacter);
+    const QStringList texts{
+        "a,b", "他說\"好\"", "第一行\r\n第二行", "\"", ",", " 前後空白 ", "=1+1", "+1", "-1", "@A1", "\t1",
+        "\r1", "中=1",       "a\x7f\u0085b"};
+    const QStringList readBack{"a,b",
+                               "他說\"好\"",
+                               "第一行" + fffd + fffd + "第二行",
+                               "\"",
+                               ",",
+                               " 前後空白 ",
+                               "'=1+1",
+                               "'+1",
+                               "'-1",
+                               "'@A1",
+                               "'\t1",
+                               "'" + fffd + "1",
+                               "中=1",
+                               "a" + fffd + fffd + "b"};
     std::vector<CsvDay> days{{"1999-10-15", {}}};
     for (int i = 0; i < texts.size(); ++i)
-        days[0].records.push_back(record("9", texts[i], double(i)));
+        days[0].records.push_back(record("9", texts[i], double(i - 1)));
     TempProgramFolder dir;
     const fs::path csv = dir.root() / "Output" / "odd.csv";
     dir.writeBytes("Output/odd.csv", countsCsv(days));
@@ -90,7 +107,7 @@ TEST(CountsCsv, CommasQuotesAndLineBreaksComeBackUnchanged)
     const QList<QStringList> rows = readWithPython(csv);
     ASSERT_EQ(rows.size(), texts.size() + 1);
     for (int i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(rows[i + 1], (QStringList{"1999-10-15", "9", texts[i], QString::number(i)})) << i;
+        EXPECT_EQ(rows[i + 1], (QStringList{"1999-10-15", "9", readBack[i], QString::number(i - 1)})) << i;
     EXPECT_EQ(csvField("plain"), "plain") << "a field is quoted only where it must be";
 }
 
