@@ -56,10 +56,16 @@ void DaySumsCache::load(const fs::path& path)
 {
     map_ = std::make_shared<DaySumsMap>();
     auto bytes = readPlainFile(path, MaxCacheBytes);
-    if (!bytes || bytes->size() < qsizetype(sizeof Magic) || std::memcmp(bytes->constData(), Magic, sizeof Magic) != 0)
+    if (!bytes)
+        return;
+    // The magic is read through the cursor as every field is: GCC under
+    // AddressSanitizer takes an empty QByteArray's one-byte data for the
+    // buffer and flags any offset added to it outside a bounds check.
+    Cursor c{bytes->constData(), bytes->constData() + bytes->size()};
+    char magic[sizeof Magic];
+    if (!c.take(magic) || std::memcmp(magic, Magic, sizeof Magic) != 0)
         return;
     DaySumsMap map;
-    Cursor c{bytes->constData() + sizeof Magic, bytes->constData() + bytes->size()};
     while (c.at != c.end) {
         quint32 pathSize = 0, count = 0;
         CachedSums entry;
