@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+# Every core by default; MORROWBY_JOBS=N takes fewer on a machine shared with others.
+jobs=${MORROWBY_JOBS:-$(nproc)}
 fuzz_seconds=${MORROWBY_FUZZ_SECONDS:-60}
 failed=()
 section() { printf '\n========== %s ==========\n' "$*"; }
