@@ -20,6 +20,8 @@ public:
     // Reads the first `count` records (0 .. 51) of the file. On failure the
     // message names the file; the records before the fault are still there.
     Failure read(const fs::path& path, int count);
+    // The same without building a path, which costs more than reading a day.
+    Failure read(const char* path, int count);
 
     // The records of the file just read.
     int size() const;
@@ -34,7 +36,9 @@ public:
 
 private:
     struct Slot {
-        QByteArray bytes;
+        QByteArray bytes; // its first `size` bytes are the file; the rest is room for the next
+        qsizetype size = 0;
+        QByteArrayView file() const { return {bytes.constData(), size}; }
         bool fast = false;
         WrittenRecords spans; // when fast
         DayRecords records;   // when read by the full parser

@@ -62,6 +62,12 @@ public:
     // anything but a regular file gives NotRegularFileError, and a link at
     // the name ELOOP unless `links` follows it.
     NativeError openForReading(const fs::path& path, Links links = Links::Refuse);
+    // The same for readers of many small files, in one call less: nothing is
+    // asked about the name before it is read. Opening still never waits, and
+    // readOnceAt then refuses a pipe (ESPIPE) and a folder (EISDIR) by
+    // itself; status() tells what stands there when it matters. size() is 0
+    // and path() empty (building a path costs more than the read).
+    NativeError openForQuickReading(const char* path, Links links = Links::Refuse);
     // A new file for writing; EEXIST when anything stands at the name.
     // `permissions` 0 gives the default mode of new files.
     NativeError createExclusive(const fs::path& path, unsigned permissions = 0);
@@ -83,6 +89,9 @@ public:
     NativeError read(char* data, qint64 size, qint64& got);
     // Up to `size` bytes from `offset`, reading on until `size` or the end.
     NativeError readAt(qint64 offset, char* data, qint64 size, qint64& got);
+    // One read of up to `size` bytes at `offset`: fewer only at the end of
+    // the file (or of what a file system hands over at once).
+    NativeError readOnceAt(qint64 offset, char* data, qint64 size, qint64& got);
     // Every byte, or an error (ENOSPC when the disk takes no more).
     NativeError write(QByteArrayView bytes);
     NativeError truncate(qint64 size);

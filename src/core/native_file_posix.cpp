@@ -132,6 +132,15 @@ NativeError NativeFile::openForReading(const fs::path& path, Links links)
     return {};
 }
 
+NativeError NativeFile::openForQuickReading(const char* path, Links links)
+{
+    close();
+    path_.clear();
+    size_ = 0;
+    handle_ = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Follow ? 0 : O_NOFOLLOW));
+    return handle_ < 0 ? lastError() : NativeError{};
+}
+
 NativeError NativeFile::createExclusive(const fs::path& path, unsigned permissions)
 {
     close();
@@ -220,6 +229,20 @@ NativeError NativeFile::readAt(qint64 offset, char* data, qint64 size, qint64& g
         got += qint64(n);
     }
     return {};
+}
+
+NativeError NativeFile::readOnceAt(qint64 offset, char* data, qint64 size, qint64& got)
+{
+    got = 0;
+    for (;;) {
+        const ssize_t n = ::pread(handle_, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lastError();
+        got = qint64(n);
+        return {};
+    }
 }
 
 NativeError NativeFile::write(QByteArrayView bytes)

@@ -51,16 +51,33 @@ Failure checkReplaceable(const fs::path& target, unsigned* mode)
     return std::nullopt;
 }
 
+Error openingError(const fs::path& path, NativeError e, Links links)
+{
+    if (e.code == ELOOP && links == Links::Refuse)
+        return Error{linkRefusal(path)};
+    if (e.code == NotRegularFileError)
+        return Error{
+            QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path))};
+    return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, e.code)};
+}
+
+Error readingError(const fs::path& path, NativeError e)
+{
+    return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, e.code)};
+}
+
+Error tooLargeError(const fs::path& path, qint64 size)
+{
+    if (size < 0)
+        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
+    return Error{
+        QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path)).arg(size)};
+}
+
 Failure openRegularFile(NativeFile& file, const fs::path& path, Links links)
 {
-    if (const NativeError e = file.openForReading(path, links)) {
-        if (e.code == ELOOP && links == Links::Refuse)
-            return Error{linkRefusal(path)};
-        if (e.code == NotRegularFileError)
-            return Error{
-                QStringLiteral("無法讀取檔案 %1：那裡不是一般的檔案（是資料夾、裝置或管道）。").arg(toQString(path))};
-        return Error{fileErrorText(QStringLiteral("無法開啟檔案"), path, e.code)};
-    }
+    if (const NativeError e = file.openForReading(path, links))
+        return openingError(path, e, links);
     return std::nullopt;
 }
 
@@ -70,9 +87,7 @@ Failure readRegularFile(const fs::path& path, qint64 maxBytes, Links links, QByt
     if (auto failed = openRegularFile(file, path, links))
         return failed;
     if (file.size() > maxBytes)
-        return Error{QStringLiteral("檔案 %1 有 %2 位元組，比這種檔案可能的大小還大，沒有讀取。")
-                         .arg(toQString(path))
-                         .arg(file.size())};
+        return tooLargeError(path, file.size());
     // One byte more than the size: a read that stops at the size is the end,
     // with no further call.
     bytes.resize(qsizetype(file.size()) + 1);
@@ -87,7 +102,7 @@ Failure readRegularFile(const fs::path& path, qint64 maxBytes, Links links, QByt
         const qsizetype wanted = bytes.size() - done;
         qint64 n = 0;
         if (const NativeError e = file.read(bytes.data() + done, wanted, n))
-            return Error{fileErrorText(QStringLiteral("無法讀取檔案"), path, e.code)};
+            return readingError(path, e);
         if (n == 0)
             break;
         done += qsizetype(n);
@@ -95,7 +110,7 @@ Failure readRegularFile(const fs::path& path, qint64 maxBytes, Links links, QByt
             break;
     }
     if (done > maxBytes)
-        return Error{QStringLiteral("檔案 %1 比這種檔案可能的大小還大，沒有讀取。").arg(toQString(path))};
+        return tooLargeError(path, -1);
     bytes.resize(done);
     return std::nullopt;
 }

@@ -25,6 +25,13 @@ Failure refuseLink(const fs::path& path);
 // fine. `mode`, when given, receives the permissions of the file there (0 for none).
 Failure checkReplaceable(const fs::path& target, unsigned* mode = nullptr);
 
+// The messages of a read that failed, naming `path`: at the opening (a link
+// refused unless `links` follows), at a read, or a file beyond its bound
+// (`size` when known, else -1).
+Error openingError(const fs::path& path, NativeError e, Links links);
+Error readingError(const fs::path& path, NativeError e);
+Error tooLargeError(const fs::path& path, qint64 size);
+
 // Opens a regular file for reading with the messages of the report folder.
 // Opening never waits on a pipe or a device: anything but a regular file is
 // refused with a message, and so is a link at its name unless `links` follows.

@@ -192,43 +192,80 @@ bool splitWrittenRecords(QByteArrayView bytes, int count, WrittenRecords& out, c
     const char* const end = base + bytes.size();
     if (bytes.size() >= 3 && std::memcmp(base, "\xEF\xBB\xBF", 3) == 0)
         return false; // UTF-8: the full parser's
+    const auto* u = reinterpret_cast<const unsigned char*>(base);
+    const WrittenRecords* const same = known.records;
     const char* p = base;
     out.size = 0;
     for (int r = 0; r < count; ++r) {
         if (p >= end)
             return false; // too few records: the full parser says so
-        // The fields first; where the line ends is checked after the count.
-        // A quote looked for past the end of the line takes a CR or LF into
-        // the text, which its check then refuses.
-        const char* q = p;
-        ByteSpan number;
-        if (*q == '"') {
-            ++q;
-            while (q < end && *q != '"' && *q != '\r' && *q != '\n')
-                ++q;
-            if (q == end || *q != '"')
-                return false;
-            number = {p + 1 - base, q - p - 1};
-            ++q;
-        } else {
-            while (q < end && isDigit(*q))
-                ++q;
-            if (q == p)
-                return false;
-            number = {p - base, q - p};
+        const char* countFrom = nullptr;
+        if (same && r < same->size) {
+            // The same head as the known record: the same fields, already
+            // found clean.
+            const ByteSpan h = same->head[r];
+            if (end - p >= h.size && std::memcmp(p, known.bytes.data() + h.from, size_t(h.size)) == 0) {
+                const qsizetype shift = (p - base) - h.from;
+                out.head[r] = {p - base, h.size};
+                out.number[r] = {same->number[r].from + shift, same->number[r].size};
+                out.text[r] = {same->text[r].from + shift, same->text[r].size};
+                countFrom = p + h.size;
+            }
         }
-        if (end - q < 2 || q[0] != ',' || q[1] != '"')
-            return false;
-        q += 2;
-        const char* close = static_cast<const char*>(std::memchr(q, '"', size_t(end - q)));
-        if (!close || end - close < 2 || close[1] != ',')
-            return false;
-        const ByteSpan text{q - base, close - q};
-        const char* countEnd = close + 2;
-        while (countEnd < end && (isDigit(*countEnd) || *countEnd == '-' || *countEnd == '.'))
-            ++countEnd;
-        if (!readCount(close + 2, countEnd, out.count[r]))
-            return false;
+        if (!countFrom) {
+            // The fields first; where the line ends is checked after the
+            // count. A quote looked for past the end of the line takes a CR
+            // or LF into the text, which its check then refuses.
+            const char* q = p;
+            ByteSpan number;
+            if (*q == '"') {
+                ++q;
+                while (q < end && *q != '"' && *q != '\r' && *q != '\n')
+                    ++q;
+                if (q == end || *q != '"')
+                    return false;
+                number = {p + 1 - base, q - p - 1};
+                ++q;
+            } else {
+                while (q < end && isDigit(*q))
+                    ++q;
+                if (q == p)
+                    return false;
+                number = {p - base, q - p};
+            }
+            if (end - q < 2 || q[0] != ',' || q[1] != '"')
+                return false;
+            q += 2;
+            const char* close = static_cast<const char*>(std::memchr(q, '"', size_t(end - q)));
+            if (!close || end - close < 2 || close[1] != ',')
+                return false;
+            const ByteSpan text{q - base, close - q};
+            if (!cleanBig5(u + number.from, number.size, t) || !cleanBig5(u + text.from, text.size, t))
+                return false;
+            countFrom = close + 2;
+            out.head[r] = {p - base, countFrom - p};
+            out.number[r] = number;
+            out.text[r] = text;
+        }
+        // The count: most are a few digits ending the line.
+        const char* countEnd = countFrom;
+        std::int64_t whole = 0;
+        while (countEnd < end && isDigit(*countEnd) && countEnd - countFrom < 15)
+            whole = whole * 10 + (*countEnd++ - '0');
+        if (countEnd == end || *countEnd == '\r' || *countEnd == '\n') {
+            if (countEnd == countFrom) {
+                out.count[r] = CountValue{};
+            } else {
+                if (!withinCountLimit(double(whole)))
+                    return false;
+                out.count[r] = double(whole);
+            }
+        } else {
+            while (countEnd < end && (isDigit(*countEnd) || *countEnd == '-' || *countEnd == '.'))
+                ++countEnd;
+            if (!readCount(countFrom, countEnd, out.count[r]))
+                return false;
+        }
         // The line ends at LF, CR LF or the end of the file (a CR alone
         // there too); anything else is the full parser's.
         const char* next = countEnd;
@@ -240,20 +277,7 @@ bool splitWrittenRecords(QByteArrayView bytes, int count, WrittenRecords& out, c
             return false; // a CR alone ends a line for the full parser
         if (next == countEnd && next != end)
             return false;
-        const auto* u = reinterpret_cast<const unsigned char*>(base);
-        const auto seen = [&](ByteSpan span, const std::array<ByteSpan, TableCapacity>& spans) {
-            if (!known.records || r >= known.records->size || spans[r].size != span.size)
-                return false;
-            return std::memcmp(known.bytes.data() + spans[r].from, base + span.from, size_t(span.size)) == 0;
-        };
-        if ((!seen(number, known.records ? known.records->number : out.number)
-             && !cleanBig5(u + number.from, number.size, t))
-            || (!seen(text, known.records ? known.records->text : out.text) && !cleanBig5(u + text.from, text.size, t)))
-            return false;
-        out.number[r] = number;
-        out.text[r] = text;
         out.size = r + 1;
-
         p = next;
     }
     return true;

@@ -24,14 +24,17 @@ struct ByteSpan {
 
 struct WrittenRecords {
     int size = 0;
+    // Each record's bytes up to its count: `"number","text",`.
+    std::array<ByteSpan, TableCapacity> head;
     std::array<ByteSpan, TableCapacity> number;
     std::array<ByteSpan, TableCapacity> text;
     std::array<CountValue, TableCapacity> count;
 };
 
-// Bytes already split and found clean: a text of the same bytes at the same
-// record is clean too and is not looked at again (every day file holds the
-// same questions).
+// Bytes already split and found clean: a record that begins with the same
+// bytes up to its count as the known record at its place has the same
+// number and text, clean too, and is not looked at again (every day file
+// holds the same questions), so each distinct text is checked once.
 struct KnownRecords {
     QByteArrayView bytes;
     const WrittenRecords* records = nullptr;

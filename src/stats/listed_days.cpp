@@ -34,14 +34,17 @@ QStringList readListedDays(const ProgramFolder& folder, const QStringList& names
     questions = std::clamp(questions, 0, TableCapacity);
     QStringList problems;
     // The names by the one listed-day rule; the reader refuses a link as
-    // listedDayPath does.
-    const fs::path report = folder.report();
+    // listedDayPath does. A path string per name, not a path: splitting a
+    // path into its parts costs more than reading the day.
+    const std::string report = folder.report().native() + '/';
+    std::string path;
     for (const QString& name : names) {
         if (auto problem = listedNameProblem(name)) {
             problems << problem->message;
             continue;
         }
-        if (auto failed = reader.read(report / toPath(name), questions)) {
+        path.assign(report).append(name.toUtf8().constData()); // as toPath encodes a name
+        if (auto failed = reader.read(path.c_str(), questions)) {
             problems << failed->message;
             continue;
         }

@@ -49,12 +49,13 @@ struct Comparison {
 };
 
 // When the fast way takes the bytes, the full parser reads the same records
-// without a problem.
-void compare(QByteArrayView bytes, int count, Comparison& seen)
+// without a problem; so too when they are split beside a file read before
+// (`known`), whose records the fast way takes over where they begin alike.
+void compare(QByteArrayView bytes, int count, Comparison& seen, const KnownRecords& known = {})
 {
     ++seen.all;
     WrittenRecords fast;
-    if (!splitWrittenRecords(bytes, count, fast))
+    if (!splitWrittenRecords(bytes, count, fast, known))
         return;
     ++seen.fast;
     const DayFileContent full = parseDayFile(bytes, "d.sco", count);
@@ -109,10 +110,16 @@ TEST(WrittenDayRecords, FastWayEqualsTheFullParserOverSeedsAndMutations)
     for (const QByteArray& seed : all) {
         for (int count = 0; count <= TableCapacity; ++count)
             compare(seed, count, seen);
+        WrittenRecords seedRecords;
+        const bool seedFast = splitWrittenRecords(seed, TableCapacity, seedRecords)
+            || splitWrittenRecords(seed, 35, seedRecords) || splitWrittenRecords(seed, 3, seedRecords);
         for (int m = 0; m < 1500; ++m) {
             const QByteArray bytes = mutated(seed, random);
-            for (int count : {1, 2, 3, 35, 51, int(random() % 52)})
+            for (int count : {1, 2, 3, 35, 51, int(random() % 52)}) {
                 compare(bytes, count, seen);
+                if (seedFast)
+                    compare(bytes, count, seen, {seed, &seedRecords});
+            }
             if (HasFatalFailure())
                 return;
         }
@@ -161,4 +168,32 @@ TEST(WrittenDayRecords, ReaderGivesTheRecordsAndMessagesOfTheFullRead)
     }
     // A failed read leaves the kept file's texts as they were.
     EXPECT_EQ(reader.keptText(1), "印表機");
+}
+
+TEST(WrittenDayRecords, ReaderTakesFilesLongerThanOneReadAndTheNextBesideTheLast)
+{
+    // Long texts make a file of some 20 KB, read in several reads; the next
+    // file shares all heads but one with it.
+    TempProgramFolder dir;
+    DayRecords records;
+    for (int q = 1; q <= TableCapacity; ++q)
+        records.push_back({QString::number(q), true, QString(200, QChar(0x554F)) + QString::number(q),
+                           q % 9 == 0 ? CountValue{} : CountValue{double(q * 3)}});
+    dir.writeBytes("Report/long.sco", *encodeDayFile(records));
+    records[7].text = QStringLiteral("改過的問題");
+    records[8].count = 12.5;
+    dir.writeBytes("Report/next.sco", *encodeDayFile(records));
+    DayRecordsReader reader;
+    for (const char* name : {"long.sco", "next.sco"}) {
+        const DayFileContent full = readDayRecords(dir.report(name), TableCapacity);
+        ASSERT_FALSE(full.problem);
+        ASSERT_FALSE(reader.read(dir.report(name), TableCapacity)) << name;
+        ASSERT_EQ(reader.size(), TableCapacity);
+        reader.keep();
+        for (int i = 0; i < reader.size(); ++i) {
+            EXPECT_TRUE(sameCount(reader.count(i), full.records[size_t(i)].count)) << name << " " << i;
+            EXPECT_EQ(reader.keptText(i), full.records[size_t(i)].text) << name << " " << i;
+            EXPECT_EQ(reader.keptNumber(i), full.records[size_t(i)].number) << name << " " << i;
+        }
+    }
 }

@@ -97,8 +97,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!known.problem)
         check(known.records.size() == size_t(count), "fewer records than asked for and no error");
 
-    static WrittenRecords fast;
+    static WrittenRecords fast, beside;
     if (splitWrittenRecords(bytes, count, fast)) {
+        // The next file of a ranking is read beside this one: the same bytes
+        // with one byte changed, inserted or cut at a place the input
+        // chooses must still give what the full parser gives.
+        QByteArray next = bytes.toByteArray();
+        const qsizetype at = qsizetype(size > 0 ? data[0] % size : 0);
+        switch (size > 1 ? data[1] % 3 : 0) {
+        case 0:
+            next.insert(at, char(size > 2 ? data[2] : '1'));
+            break;
+        case 1:
+            next.remove(at, 1);
+            break;
+        default:
+            next[at] = char(size > 2 ? data[2] : '1');
+        }
+        if (splitWrittenRecords(next, count, beside, {bytes, &fast})) {
+            const DayFileContent again = parseDayFile(next, FileName, count);
+            check(!again.problem, "the fast way beside a known file takes what the full parser refuses",
+                  again.problem ? again.problem->message : QString());
+            check(beside.size == int(again.records.size()), "the fast way beside a known file reads another size");
+            for (int i = 0; i < beside.size; ++i) {
+                const DayRecord& r = again.records[size_t(i)];
+                check(decodeWrittenText(next, beside.number[i]) == r.number
+                          && decodeWrittenText(next, beside.text[i]) == r.text
+                          && countText(beside.count[i]) == countText(r.count)
+                          && std::signbit(beside.count[i].value_or(0)) == std::signbit(r.count.value_or(0)),
+                      "the fast way beside a known file reads another record", r.text);
+            }
+        }
         check(!known.problem, "the fast way takes what the full parser refuses",
               known.problem ? known.problem->message : QString());
         check(fast.size == int(known.records.size()), "the fast way reads another number of records");
