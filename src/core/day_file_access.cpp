@@ -4,20 +4,18 @@
 #include "core/day_file_access.h"
 
 #include "core/file_error_text.h"
+#include "core/native_file.h"
 
 #include <QDir>
-#include <cerrno>
-#include <dirent.h>
 
 namespace morrowby {
 
 Result<QStringList> DayFileAccess::listDays(const fs::path& report)
 {
     // Opening the folder tells a missing folder from one that may not be read.
-    DIR* dir = ::opendir(report.c_str());
-    if (!dir)
-        return Error{fileErrorText(QStringLiteral("無法讀取資料夾"), report, errno)};
-    ::closedir(dir);
+    NativeFile folder;
+    if (const NativeError failed = folder.openFolder(report))
+        return Error{fileErrorText(QStringLiteral("無法讀取資料夾"), report, failed.code)};
     const QDir listing(toQString(report), QStringLiteral("*.sco"), QDir::Name, QDir::Files);
     return listing.entryList();
 }
@@ -33,14 +31,14 @@ Result<QStringList> DayFileAccess::questionTexts(const fs::path& templateFile)
     return texts;
 }
 
-FileStamp DayFileAccess::stamp(const std::string& path)
+FileStamp DayFileAccess::stamp(const fs::path& path)
 {
-    return fileStamp(fs::path(path));
+    return fileStamp(path);
 }
 
-Failure DayFileAccess::read(DayRecordsReader& reader, const std::string& path, int count)
+Failure DayFileAccess::read(DayRecordsReader& reader, const fs::path& path, int count)
 {
-    return reader.read(path.c_str(), count);
+    return reader.read(path, count);
 }
 
 } // namespace morrowby

@@ -10,7 +10,6 @@
 #include "core/result.h"
 
 #include <QStringList>
-#include <string>
 
 namespace morrowby {
 
@@ -23,9 +22,9 @@ public:
     virtual Result<QStringList> listDays(const fs::path& report);
     // The question texts of a template (sample.tx_), in order.
     virtual Result<QStringList> questionTexts(const fs::path& templateFile);
-    virtual FileStamp stamp(const std::string& path);
+    virtual FileStamp stamp(const fs::path& path);
     // The first `count` records of a day file, into `reader`.
-    virtual Failure read(DayRecordsReader& reader, const std::string& path, int count);
+    virtual Failure read(DayRecordsReader& reader, const fs::path& path, int count);
 };
 
 } // namespace morrowby

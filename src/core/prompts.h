@@ -32,6 +32,13 @@ public:
         (void)title, (void)proposedPath, (void)filter;
         return {};
     }
+    // A folder chooser that starts at `start`; a cancel gives the empty text,
+    // as do prompts that cannot ask.
+    virtual QString chooseFolder(const QString& title, const QString& start)
+    {
+        (void)title, (void)start;
+        return {};
+    }
     virtual void beep() = 0;
 };
 

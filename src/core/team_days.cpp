@@ -90,7 +90,7 @@ namespace {
 struct SourceRead {
     std::vector<std::optional<std::vector<long long>>> counts; // per listed date
     QStringList problems;
-    std::vector<std::pair<std::string, FileStamp>> stamps;             // per listed date: the file read
+    std::vector<std::pair<fs::path, FileStamp>> stamps;                // per listed date: the file read
     std::vector<std::pair<std::size_t, std::vector<long long>>> fresh; // dates read from the file, for the cache
     std::vector<std::size_t> cached;                                   // dates found in the cache
 };
@@ -138,9 +138,9 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
                 if (!beat())
                     return;
                 const QString& name = (*dayNames)[qsizetype(d)];
-                std::string path = report + name.toUtf8().toStdString();
+                fs::path path(report + name.toUtf8().toStdString());
                 const FileStamp stamp = access->stamp(path);
-                if (const auto* hit = known ? DaySumsCache::find(*known, path, stamp, n) : nullptr) {
+                if (const auto* hit = known ? DaySumsCache::find(*known, path.native(), stamp, n) : nullptr) {
                     read.counts[d] = *hit;
                     read.cached.push_back(d);
                 } else if (auto failed = access->read(reader, path, n)) {
@@ -176,9 +176,9 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
         out.problems << read.problems;
         if (cache) {
             for (auto& [d, counts] : read.fresh)
-                cache->store(read.stamps[d].first, read.stamps[d].second, counts);
+                cache->store(read.stamps[d].first.native(), read.stamps[d].second, counts);
             for (const std::size_t d : read.cached)
-                cache->markUsed(read.stamps[d].first);
+                cache->markUsed(read.stamps[d].first.native());
         }
     }
     if (out.cancelled)
@@ -191,7 +191,7 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
         std::vector<int> from;
         std::vector<std::vector<long long>> each;
         bool fits = true;
-        std::string last;
+        fs::path last;
         for (std::size_t s = 0; s < sources.size() && fits; ++s) {
             const auto& counts = (*reads)[s].counts[d];
             if (!counts)
@@ -218,16 +218,25 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
     return out;
 }
 
-Result<DayRecords> readQuestionTexts(DayFileAccess& access, const std::string& path, int questions)
+std::optional<DayRecords> readQuestionTexts(const std::shared_ptr<DayFileAccess>& access, const fs::path& path,
+                                            int questions, const std::shared_ptr<ReadProgress>& progress,
+                                            std::chrono::milliseconds deadline)
 {
-    DayRecordsReader reader;
-    if (auto failed = access.read(reader, path, questions))
-        return *failed;
-    reader.keep();
-    DayRecords records;
-    for (int j = 0; j < reader.size(); ++j)
-        records.push_back({reader.keptNumber(j), true, reader.keptText(j), reader.count(j)});
-    return records;
+    auto found = std::make_shared<std::optional<DayRecords>>();
+    const std::vector<bool> ended = runSourceJobs(
+        1,
+        [found, access, path, questions](int, const Beat&) {
+            DayRecordsReader reader;
+            if (access->read(reader, path, questions))
+                return;
+            reader.keep();
+            DayRecords records;
+            for (int j = 0; j < reader.size(); ++j)
+                records.push_back({reader.keptNumber(j), true, reader.keptText(j), reader.count(j)});
+            *found = std::move(records);
+        },
+        progress, deadline);
+    return ended[0] ? *found : std::nullopt;
 }
 
 } // namespace morrowby

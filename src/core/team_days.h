@@ -51,7 +51,7 @@ struct TeamCounts {
     std::vector<std::vector<std::vector<long long>>> perSource; // per day, per entry of sourcesOfDay: its counts
     QStringList problems;                                       // one per file left out
     QStringList silent;                                         // sources that stopped answering, by name
-    std::string lastFile;                                       // the last file read, for the question texts
+    fs::path lastFile;                                          // the last file read, for the question texts
     bool cancelled = false;
 };
 
@@ -63,7 +63,10 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
                           DaySumsCache* cache, const std::shared_ptr<ReadProgress>& progress,
                           std::chrono::milliseconds deadline = SourceDeadline);
 
-// The numbers and texts of the first `questions` records of `path`.
-Result<DayRecords> readQuestionTexts(DayFileAccess& access, const std::string& path, int questions);
+// The numbers and texts of the first `questions` records of `path`, on a
+// thread of its own under the same watch; nothing when it cannot be read.
+std::optional<DayRecords> readQuestionTexts(const std::shared_ptr<DayFileAccess>& access, const fs::path& path,
+                                            int questions, const std::shared_ptr<ReadProgress>& progress,
+                                            std::chrono::milliseconds deadline = SourceDeadline);
 
 } // namespace morrowby

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace morrowby {
 
@@ -25,6 +26,13 @@ public:
     virtual void Progress() = 0;
 };
 
+// One listed day of the report summed over several desks: its day file
+// name and the counts of its questions.
+struct ReportDay {
+    QString name;
+    std::vector<long long> counts;
+};
+
 // The per-day report window as its export sees it.
 class ReportView {
 public:
@@ -35,6 +43,9 @@ public:
     virtual int archiveCount() const = 0; // entries of File1 (workbooks in Score1)
     virtual void refreshArchive() = 0;    // File1 read again
     virtual void Progress() = 0;
+    // The days already summed over several desks, in place of reading the
+    // listed day files of this desk; none for this desk alone.
+    virtual const std::vector<ReportDay>* summedDays() const { return nullptr; }
 };
 
 } // namespace morrowby

@@ -51,7 +51,8 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
     else if (sheet == Sheet::Emptied)
         putCell(*app, QStringLiteral("A1:Z50"), QString());
     const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
-    if (const auto chart = reportChart(questions, int(view.selectedDays().size())))
+    const auto summed = view.summedDays();
+    if (const auto chart = reportChart(questions, int(summed ? summed->size() : view.selectedDays().size())))
         tryStep([&] { app->activeSheet()->putChart(*chart); });
     const bool saved = saveExport(*app, setting, setting.folder.reportFile(ReportWorkbook));
     if (!problems.isEmpty())
@@ -73,7 +74,13 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
     putRows(app, 3, 1, textRows);
     putCell(app, QStringLiteral("A%1").arg(n + 4), QStringLiteral("總計"));
 
-    const QStringList days = view.selectedDays().mid(0, ReportMaxDays);
+    const std::vector<ReportDay>* summed = view.summedDays();
+    QStringList days = view.selectedDays().mid(0, ReportMaxDays);
+    if (summed) {
+        days.clear();
+        for (std::size_t d = 0; d < summed->size() && d < std::size_t(ReportMaxDays); ++d)
+            days << (*summed)[d].name;
+    }
     CellRows dateRow(1);
     for (const QString& day : days)
         dateRow[0].push_back(day.left(10));
@@ -86,14 +93,16 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
     CellRows totals(1);
     bool allWhole = true;
     DayRecordsReader reader;
-    for (const QString& name : days) {
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const QString& name = days[d];
         Failure problem;
-        const int read = readListedDay(reader, folder, name, n, problem);
+        const auto* sums = summed ? &(*summed)[std::size_t(d)].counts : nullptr;
+        const int read = sums ? std::min(n, int(sums->size())) : readListedDay(reader, folder, name, n, problem);
         long long total = 0;
         bool totalFits = true;
         CellRows column;
         for (int q = 0; q < read; ++q) {
-            const long long count = wholeCount(reader.count(q));
+            const long long count = sums ? (*sums)[std::size_t(q)] : wholeCount(reader.count(q));
             column.push_back({double(count)});
             totalFits = totalFits && addCount(total, count);
         }

@@ -8,6 +8,7 @@
 #include "stats/listed_days.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace morrowby {
 
@@ -31,11 +32,17 @@ QString csvField(const QString& text)
 QByteArray countsCsv(const std::vector<CsvDay>& days)
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString out = QStringLiteral("日期,題號,問題形容,次數") + crlf;
+    const bool desks = std::any_of(days.begin(), days.end(), [](const CsvDay& d) { return !d.desk.isEmpty(); });
+    QString out
+        = (desks ? QStringLiteral("日期,台別,題號,問題形容,次數") : QStringLiteral("日期,題號,問題形容,次數")) + crlf;
     for (const CsvDay& day : days)
-        for (const DayRecord& r : day.records)
-            out += QStringList{csvField(day.date), csvField(r.number), csvField(r.text), countText(r.count)}.join(u',')
-                + crlf;
+        for (const DayRecord& r : day.records) {
+            QStringList fields{csvField(day.date)};
+            if (desks)
+                fields << csvField(day.desk);
+            fields << csvField(r.number) << csvField(r.text) << countText(r.count);
+            out += fields.join(u',') + crlf;
+        }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 

@@ -23,8 +23,10 @@ namespace morrowby {
 struct CsvDay {
     QString date; // yyyy-MM-dd
     DayRecords records;
+    QString desk = {}; // the desk the day comes from, when the table covers several
 };
 
+// With a desk named on any day, a column 台別 follows 日期.
 QByteArray countsCsv(const std::vector<CsvDay>& days);
 
 // One text field, neutralised as above and quoted as RFC 4180 does.

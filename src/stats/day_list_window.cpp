@@ -6,23 +6,35 @@
 #include "ui/day_selection.h"
 #include "ui/file_list_box.h"
 #include "ui/widget_parts.h"
+#include "ui/ui_units.h"
 #include "stats/csv_command.h"
 #include "stats/frmChart.h"
+#include "stats/frmDesks.h"
+#include "stats/team_view.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <thread>
 
 namespace morrowby {
 
 DayListWindow::DayListWindow(AppContext& context, fs::path archiveFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ctx_(context), archiveFolder_(std::move(archiveFolder))
+      ctx_(context), archiveFolder_(std::move(archiveFolder)), team_(std::make_unique<TeamView>(context.folder)),
+      listing_(std::make_unique<SourceListing>())
 {
 }
+
+DayListWindow::~DayListWindow() = default;
 
 void DayListWindow::buildDayList(QWidget* surface)
 {
@@ -53,6 +65,35 @@ void DayListWindow::buildDayList(QWidget* surface)
     mnuCsv_->setObjectName(QStringLiteral("mnuCsv"));
     connect(mnuCsv_, &QAction::triggered, this, &DayListWindow::exportCsv);
     connect(cmdChart_, &QToolButton::clicked, this, &DayListWindow::showChart);
+
+    surface_ = surface;
+    labSource_ = new QLabel(QStringLiteral("資料來源"), surface);
+    labSource_->setObjectName(QStringLiteral("labSource"));
+    labSource_->setFont(mingFont(9));
+    setTextColour(labSource_, Qt::black);
+    cboSource_ = new QComboBox(surface);
+    cboSource_->setObjectName(QStringLiteral("cboSource"));
+    cboSource_->setAccessibleName(QStringLiteral("資料來源"));
+    cboSource_->setFont(mingFont(9));
+    labSource_->setBuddy(cboSource_);
+    cmdDesks_ = new QPushButton(QStringLiteral("其他台…"), surface);
+    cmdDesks_->setObjectName(QStringLiteral("cmdDesks"));
+    cmdDesks_->setFont(mingFont(9));
+    cmdDesks_->setAutoDefault(false);
+    cmdCancel_
+        = pictureButton(surface, QStringLiteral("cmdCancel"), QStringLiteral("取消"), QStyle::SP_DialogCancelButton);
+    cmdCancel_->hide();
+    connect(cboSource_, &QComboBox::activated, this, &DayListWindow::chooseSource);
+    connect(cmdDesks_, &QPushButton::clicked, this, &DayListWindow::editDesks);
+    connect(cmdCancel_, &QToolButton::clicked, this, &DayListWindow::cancelReading);
+}
+
+void DayListWindow::placeSourceRow(int left, int top, int width)
+{
+    constexpr int LabelWidth = 840, ButtonWidth = 1080, Gap = 60, Height = 315;
+    labSource_->setGeometry(twRect(left, top, LabelWidth, Height));
+    cboSource_->setGeometry(twRect(left + LabelWidth, top, width - LabelWidth - ButtonWidth - Gap, Height));
+    cmdDesks_->setGeometry(twRect(left + width - ButtonWidth, top, ButtonWidth, Height));
 }
 
 FileListBox* DayListWindow::fleFile() const
@@ -77,8 +118,187 @@ QAction* DayListWindow::mnuAdd() const
 
 void DayListWindow::refreshLists()
 {
-    selection_->fleFile()->setFolder(ctx_.folder.report());
+    if (reading_)
+        return;
+    loadDesks();
+    // Other desks' days are listed when their source is chosen.
+    if (!teamSource())
+        selection_->fleFile()->setFolder(ctx_.folder.report());
     rereadArchive();
+}
+
+void DayListWindow::loadDesks()
+{
+    const DeskList list = readDeskList(ctx_.folder);
+    if (list.desks != team_->desks() || cboSource_->count() == 0) {
+        const QString current = cboSource_->currentText();
+        team_->setDesks(list.desks);
+        const QSignalBlocker quiet(cboSource_);
+        cboSource_->clear();
+        cboSource_->addItems(team_->choices());
+        const int again = std::max(0, int(cboSource_->findText(current)));
+        cboSource_->setCurrentIndex(again);
+        // The same name may now be another folder: the desks are asked again.
+        if (again > 0 || choice_ > 0)
+            chooseSource(again);
+    }
+    if (!list.problems.isEmpty() && list.problems != deskProblems_)
+        ctx_.prompts.message(list.problems.join(u'\n'));
+    deskProblems_ = list.problems;
+}
+
+void DayListWindow::chooseSource(int choice)
+{
+    if (choice <= 0) {
+        choice_ = 0;
+        *listing_ = {};
+        selection_->fleFile()->setFolder(ctx_.folder.report());
+        return;
+    }
+    const std::vector<DaySource> sources = team_->sourcesOf(choice);
+    std::vector<SourceSurvey> survey;
+    const bool answered = readOffWindow([&](const std::shared_ptr<ReadProgress>& progress) {
+        survey = surveySources(sources, ctx_.dayFiles, progress, ctx_.deskDeadline);
+    });
+    if (!answered) {
+        const QSignalBlocker quiet(cboSource_);
+        cboSource_->setCurrentIndex(choice_);
+        return;
+    }
+    // This desk's list: its template, or the table's questions without one.
+    QStringList ours;
+    if (sources.front().local && survey.front().questions) {
+        ours = *survey.front().questions;
+    } else {
+        for (int q = 0; q < std::clamp(ctx_.table.QuesCount, 0, TableCapacity); ++q)
+            ours << ctx_.table.QuesText[std::size_t(q)];
+    }
+    *listing_ = team_->listing(choice, survey, ours);
+    choice_ = choice;
+    selection_->fleFile()->showNames(listing_->days);
+    if (!listing_->message.isEmpty())
+        ctx_.prompts.message(listing_->message);
+}
+
+bool DayListWindow::teamSource() const
+{
+    return choice_ > 0;
+}
+
+bool DayListWindow::allSources() const
+{
+    return team_->isAll(choice_);
+}
+
+int DayListWindow::teamQuestions() const
+{
+    return listing_->questions >= 0 ? listing_->questions : ctx_.table.QuesCount;
+}
+
+std::shared_ptr<const TeamRead> DayListWindow::readTeam(bool withHistory)
+{
+    const QStringList days = selection_->days();
+    const int n = std::clamp(teamQuestions(), 0, TableCapacity);
+    auto read = std::make_shared<TeamRead>();
+    TeamRead& out = *read;
+    const bool done = readOffWindow([&](const std::shared_ptr<ReadProgress>& progress) {
+        const fs::path cacheFile = ctx_.folder.temp() / toPath(DaySumsCacheName);
+        if (!ctx_.daySums) {
+            ctx_.daySums = std::make_shared<DaySumsCache>();
+            ctx_.daySums->load(cacheFile);
+        }
+        out.counts = readTeamCounts(listing_->sources, listing_->daysOf, days, n, ctx_.dayFiles, ctx_.daySums.get(),
+                                    progress, ctx_.deskDeadline);
+        if (out.counts.cancelled)
+            return;
+        if (!out.counts.lastFile.empty())
+            if (auto texts = readQuestionTexts(ctx_.dayFiles, out.counts.lastFile, n, progress, ctx_.deskDeadline))
+                out.texts = *texts;
+        if (progress->cancel)
+            return;
+        if (withHistory && !out.counts.days.isEmpty())
+            out.history = readTeamCounts(listing_->sources, listing_->daysOf,
+                                         daysBefore(listing_->days, out.counts.days.back()), n, ctx_.dayFiles,
+                                         ctx_.daySums.get(), progress, ctx_.deskDeadline);
+        // The cache only saves work: a Temp that is missing or full costs a
+        // slower next reading, nothing more.
+        std::error_code ec;
+        if (fs::is_directory(ctx_.folder.temp(), ec))
+            (void)ctx_.daySums->save(cacheFile);
+    });
+    if (!done || out.counts.cancelled)
+        return nullptr;
+    return read;
+}
+
+bool DayListWindow::readOffWindow(const std::function<void(const std::shared_ptr<ReadProgress>&)>& work)
+{
+    auto progress = std::make_shared<ReadProgress>();
+    reading_ = progress;
+    // While it reads, the window takes only "取消" (or Esc) and repaints.
+    std::vector<std::pair<QPointer<QWidget>, bool>> enabled;
+    for (QWidget* w : surface_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != cmdCancel_ && w != pb_) {
+            enabled.emplace_back(w, w->isEnabled());
+            w->setEnabled(false);
+        }
+    cmdCancel_->setGeometry(cmdCul_->geometry());
+    cmdCul_->hide();
+    cmdCancel_->show();
+    cmdCancel_->setFocus();
+    pb_->setRange(0, 100);
+    pb_->setValue(0);
+    pb_->show();
+
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    QTimer tick;
+    tick.setInterval(50);
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        const int total = progress->total, done = progress->done;
+        pb_->setValue(total > 0 ? std::min(100, done * 100 / total) : 0);
+        if (finished)
+            loop.quit();
+    });
+    tick.start();
+    std::thread worker([&] {
+        work(progress);
+        finished = true;
+    });
+    loop.exec();
+    worker.join();
+
+    for (auto& [w, was] : enabled)
+        if (w)
+            w->setEnabled(was);
+    cmdCancel_->hide();
+    cmdCul_->show();
+    pb_->hide();
+    reading_.reset();
+    return !progress->cancel;
+}
+
+void DayListWindow::cancelReading()
+{
+    if (reading_)
+        reading_->cancel = true;
+}
+
+void DayListWindow::reject()
+{
+    // Esc and the close box end a reading first.
+    if (reading_) {
+        cancelReading();
+        return;
+    }
+    QDialog::reject();
+}
+
+void DayListWindow::editDesks()
+{
+    frmDesks dialog(ctx_, team_->desks(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        refreshLists();
 }
 
 int DayListWindow::archivedWorkbooks() const
@@ -98,7 +318,22 @@ frmChart* DayListWindow::chartWindow() const
 
 void DayListWindow::exportCsv()
 {
-    exportCountsCsv(ctx_, selection_->days());
+    if (!teamSource()) {
+        exportCountsCsv(ctx_, selection_->days());
+        return;
+    }
+    exportGatheredCsv(ctx_, selection_->days(), [this]() -> std::optional<GatheredCsv> {
+        const auto read = readTeam(false);
+        if (!read)
+            return std::nullopt;
+        GatheredCsv out{teamCsvDays(read->counts, listing_->sources, read->texts),
+                        teamReadingMessage(read->counts, QStringLiteral("沒有寫入 CSV 檔案"))};
+        // One source: no 台別 column.
+        if (listing_->sources.size() == 1)
+            for (CsvDay& day : out.days)
+                day.desk.clear();
+        return out;
+    });
 }
 
 void DayListWindow::showChart()

@@ -15,9 +15,13 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
+class QComboBox;
+class QLabel;
 class QListWidget;
 class QProgressBar;
+class QPushButton;
 class QToolButton;
 
 namespace morrowby {
@@ -25,6 +29,10 @@ namespace morrowby {
 class DaySelection;
 class FileListBox;
 class frmChart;
+class TeamView;
+struct ReadProgress;
+struct SourceListing;
+struct TeamRead;
 
 class DayListWindow : public QDialog {
     Q_OBJECT
@@ -42,6 +50,16 @@ public:
     QToolButton* cmdChart() const { return cmdChart_; }
     QAction* mnuCsv() const { return mnuCsv_; } // "匯出 CSV 檔案(&C)"
     frmChart* chartWindow() const;
+    // 資料來源: 本機, each other desk, 全部; "其他台…" opens 其他台設定.
+    QLabel* labSource() const { return labSource_; }
+    QComboBox* cboSource() const { return cboSource_; }
+    QPushButton* cmdDesks() const { return cmdDesks_; }
+    // "取消" in place of "開始計算" while other desks are read.
+    QToolButton* cmdCancel() const { return cmdCancel_; }
+    bool isReading() const { return reading_ != nullptr; }
+    // Ends the reading in progress; the window shows what it showed before.
+    void cancelReading();
+    void editDesks();
 
     // The "匯入Excle" entries mnuNewSheet, mnuOldSheet and mnuNewBook.
     virtual void exportNewSheet() = 0;
@@ -55,6 +73,7 @@ public:
 protected:
     // `archiveFolder`: where the window's exports archive workbooks (File1).
     DayListWindow(AppContext& context, fs::path archiveFolder, QWidget* parent);
+    ~DayListWindow() override;
 
     // Creates the shared controls on `surface`, after the window's own (the
     // keyboard follows that order); the window places them.
@@ -77,11 +96,43 @@ protected:
     void rereadArchive();
     // The busy sign: 1 to 100, twice.
     void runProgress();
+    // Places the 資料來源 row (twips): its label, the box and "其他台…".
+    void placeSourceRow(int left, int top, int width);
+
+    // True while another source than 本機 is chosen: the window reads through
+    // the team's reading instead of the report folder.
+    bool teamSource() const;
+    bool allSources() const;
+    // Questions read from each day file: a desk chosen alone has its own list.
+    int teamQuestions() const;
+    // The counts of the listed days over the chosen sources (team_view.h),
+    // read off the window thread with the progress bar and "取消"; nothing
+    // when cancelled. `withHistory`: also the earlier days that tell a rise
+    // on the last one.
+    std::shared_ptr<const TeamRead> readTeam(bool withHistory);
+    const SourceListing& listing() const { return *listing_; }
+    void reject() override;
 
     AppContext& ctx_;
 
 private:
+    void loadDesks();
+    void chooseSource(int choice);
+    // Runs `work` on a thread of its own while the window repaints and
+    // shows its progress; false when the operator cancelled.
+    bool readOffWindow(const std::function<void(const std::shared_ptr<ReadProgress>&)>& work);
+
     fs::path archiveFolder_;
+    std::unique_ptr<TeamView> team_;
+    std::unique_ptr<SourceListing> listing_;
+    int choice_ = 0;
+    QStringList deskProblems_;
+    QWidget* surface_ = nullptr;
+    QLabel* labSource_ = nullptr;
+    QComboBox* cboSource_ = nullptr;
+    QPushButton* cmdDesks_ = nullptr;
+    QToolButton* cmdCancel_ = nullptr;
+    std::shared_ptr<ReadProgress> reading_;
     DaySelection* selection_ = nullptr;
     QToolButton* cmdCul_ = nullptr;
     QToolButton* cmdExcle_ = nullptr;

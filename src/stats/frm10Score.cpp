@@ -9,6 +9,7 @@
 #include "reports/ranking_export.h"
 #include "stats/frmChart.h"
 #include "stats/listed_days.h"
+#include "stats/team_view.h"
 #include "stats/rank_captions.h"
 #include "stats/ranking.h"
 
@@ -18,14 +19,16 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace morrowby {
 
 namespace {
 
 // Layout in twips.
-// The width leaves room for "圖表" beside the other buttons.
-constexpr int ClientWidth = 6300, ClientHeight = 5355;
+// The width leaves room for "圖表" beside the other buttons, the height for
+// the 資料來源 row under the progress bar.
+constexpr int ClientWidth = 6300, ClientHeight = 5775, SourceTop = 5355;
 constexpr int RowTop = 120, RowPitch = 240, RowHeight = 225;
 constexpr int RankLeft = 360, RankWidth = 645;
 constexpr int QuesLeft = 1200, QuesWidth = 3120;
@@ -81,6 +84,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(con
     cmdQuit()->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
     cmdChart()->setGeometry(twRect(5640, ButtonTop, 615, ButtonHeight));
     pb()->setGeometry(twRect(2280, 5160, 3255, 135));
+    placeSourceRow(120, SourceTop, ClientWidth - 240);
 
     refreshLists();
 }
@@ -107,15 +111,44 @@ void frm10Score::compute()
         selection().showNothingChosen();
         return;
     }
+    if (teamSource()) {
+        computeTeam();
+        return;
+    }
     const SummedRanking ranking = rankListedDays(ctx_.folder, days, ctx_.table.QuesCount);
     Progress();
     for (int k = 0; k < RankRows; ++k) {
         labQues_[k]->setText(ranking.top[k].text);
         txtCnt_[k]->setText(ranking.top[k].count);
         nameRankedRow(k, labQues_[k], txtCnt_[k]);
+        showRise(txtCnt_[k], std::nullopt, {});
     }
     redrawChart();
     const QString unread = unreadDaysMessage(ranking.problems, QStringLiteral("沒有計入排行"));
+    if (!unread.isEmpty())
+        ctx_.prompts.message(unread);
+}
+
+void frm10Score::computeTeam()
+{
+    // Over 全部, the last listed date is weighed against its earlier days.
+    const auto read = readTeam(allSources());
+    if (!read)
+        return; // cancelled: the rows stay as they were
+    const int n = std::clamp(teamQuestions(), 0, TableCapacity);
+    const TeamRanking ranking = rankTeamCounts(read->counts, n, read->texts);
+    const auto rises = allSources() ? risesOnLastDay(read->counts, read->history, n)
+                                    : std::vector<std::optional<Rise>>(static_cast<std::size_t>(n));
+    const QString lastDay = read->counts.days.isEmpty() ? QString() : read->counts.days.back().left(10);
+    for (int k = 0; k < RankRows; ++k) {
+        labQues_[k]->setText(ranking.top[k].text);
+        txtCnt_[k]->setText(ranking.top[k].count);
+        nameRankedRow(k, labQues_[k], txtCnt_[k]);
+        const int p = ranking.position[std::size_t(k)];
+        showRise(txtCnt_[k], p >= 0 ? rises[std::size_t(p)] : std::nullopt, lastDay);
+    }
+    redrawChart();
+    const QString unread = teamReadingMessage(read->counts, QStringLiteral("沒有計入排行"));
     if (!unread.isEmpty())
         ctx_.prompts.message(unread);
 }

@@ -46,6 +46,7 @@ protected:
 
 private:
     void compute() override;
+    void computeTeam();
     bool drawChart(frmChart& chart, bool tellUnread) override;
 
     std::array<QLabel*, 10> label1_{};

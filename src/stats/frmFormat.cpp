@@ -9,6 +9,7 @@
 #include "stats/day_trend.h"
 #include "stats/frmChart.h"
 #include "stats/listed_days.h"
+#include "stats/team_view.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,7 +26,8 @@ namespace {
 // Layout in twips: formats and preview at the top, the file list on the
 // left, the selection list and the buttons on the right, the bar at the foot.
 // The design is 6000 wide; the rest is room for "圖表" beside the buttons.
-constexpr int DesignWidth = 6000, ClientWidth = 7100, ClientHeight = 5175;
+// Under the buttons, the 資料來源 row.
+constexpr int DesignWidth = 6000, ClientWidth = 7100, ClientHeight = 5595, SourceTop = 5040;
 constexpr int ButtonTop = 4200, ButtonWidth = 1035, ButtonHeight = 735;
 
 Gradient reportGradient()
@@ -76,6 +78,7 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     cmdQuit()->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
     cmdChart()->setGeometry(twRect(5948, ButtonTop, ButtonWidth, ButtonHeight));
     pb()->setGeometry(twRect(0, ClientHeight - 135, DesignWidth, 135));
+    placeSourceRow(120, SourceTop, ClientWidth - 240);
 
     refreshLists();
     showPreview(QStringLiteral("preV00.jpg"));
@@ -104,6 +107,19 @@ void frmFormat::compute()
         selection().showNothingChosen();
         return;
     }
+    if (teamSource()) {
+        const auto read = readTeam(false);
+        if (!read)
+            return;
+        for (std::size_t q = 0; q < read->texts.size() && q < fmtText_.size(); ++q)
+            fmtText_[q] = read->texts[q].text;
+        ctx_.prompts.beep();
+        const QString unread = teamReadingMessage(read->counts, QStringLiteral("沒有從這些檔案取得問題文字"));
+        if (!unread.isEmpty())
+            ctx_.prompts.message(unread);
+        redrawChart();
+        return;
+    }
     const QStringList problems = readReportTexts(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
     Progress();
     ctx_.prompts.beep();
@@ -120,7 +136,19 @@ bool frmFormat::drawChart(frmChart& chart, bool tellUnread)
         selection().showNothingChosen();
         return false;
     }
-    const DayTrend trend = trendOfListedDays(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
+    DayTrend trend;
+    if (teamSource()) {
+        const auto read = readTeam(false);
+        if (!read)
+            return false;
+        trend = teamTrend(read->counts, teamQuestions(), fmtText_, read->texts);
+        trend.problems = {};
+        const QString unread = teamReadingMessage(read->counts, QStringLiteral("沒有畫進圖表"));
+        if (tellUnread && !unread.isEmpty())
+            ctx_.prompts.message(unread);
+    } else {
+        trend = trendOfListedDays(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
+    }
     chart.showLines(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), trend.days, trend.lines);
     const QString unread = unreadDaysMessage(trend.problems, QStringLiteral("沒有畫進圖表"));
     if (tellUnread && !unread.isEmpty())
@@ -128,19 +156,39 @@ bool frmFormat::drawChart(frmChart& chart, bool tellUnread)
     return true;
 }
 
+void frmFormat::exportFrom(const std::function<void(const ExportSetting&, int questions)>& run)
+{
+    if (!teamSource()) {
+        runExport(ctx_, [&](const ExportSetting& setting) { run(setting, ctx_.table.QuesCount); });
+        return;
+    }
+    const auto read = readTeam(false);
+    if (!read)
+        return;
+    std::vector<ReportDay> days;
+    for (qsizetype d = 0; d < read->counts.days.size(); ++d)
+        days.push_back({read->counts.days[d], read->counts.perDay[std::size_t(d)]});
+    const QString unread = teamReadingMessage(read->counts, QStringLiteral("沒有寫進報表"));
+    if (!unread.isEmpty())
+        ctx_.prompts.message(unread);
+    summed_ = std::move(days);
+    runExport(ctx_, [&](const ExportSetting& setting) { run(setting, teamQuestions()); });
+    summed_.reset();
+}
+
 void frmFormat::exportNewSheet()
 {
-    runExport(ctx_, [this](const ExportSetting& setting) { reportNewSheet(*this, setting, ctx_.table.QuesCount); });
+    exportFrom([this](const ExportSetting& setting, int questions) { reportNewSheet(*this, setting, questions); });
 }
 
 void frmFormat::exportOldSheet()
 {
-    runExport(ctx_, [this](const ExportSetting& setting) { reportOldSheet(*this, setting, ctx_.table.QuesCount); });
+    exportFrom([this](const ExportSetting& setting, int questions) { reportOldSheet(*this, setting, questions); });
 }
 
 void frmFormat::exportNewBook()
 {
-    runExport(ctx_, [this](const ExportSetting& setting) { reportNewBook(*this, setting, ctx_.table.QuesCount); });
+    exportFrom([this](const ExportSetting& setting, int questions) { reportNewBook(*this, setting, questions); });
 }
 
 int frmFormat::chosenFormat() const

@@ -9,6 +9,8 @@
 #include "stats/report_texts.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -40,17 +42,21 @@ public:
     int archiveCount() const override { return archivedWorkbooks(); }
     void refreshArchive() override { rereadArchive(); }
     void Progress() override { runProgress(); }
+    const std::vector<ReportDay>* summedDays() const override { return summed_ ? &*summed_ : nullptr; }
 
 private:
     void chooseFormat(int index);
     void showPreview(const QString& name);
     void compute() override;
     bool drawChart(frmChart& chart, bool tellUnread) override;
+    // An export of the chosen source: other desks' days are summed first.
+    void exportFrom(const std::function<void(const ExportSetting&, int questions)>& run);
 
     ReportTexts& fmtText_;
     QGroupBox* frame1_ = nullptr;
     std::array<QRadioButton*, 2> optFormat_{};
     QLabel* image1_ = nullptr;
+    std::optional<std::vector<ReportDay>> summed_; // during an export of other desks' days
 };
 
 } // namespace morrowby

@@ -8,6 +8,7 @@
 #include "stats/frmChart.h"
 #include "stats/press_hours.h"
 #include "stats/ranking.h"
+#include "stats/todays_rises.h"
 #include "stats/window_parts.h"
 #include "stats/window_print.h"
 
@@ -97,10 +98,14 @@ frmScore::frmScore(AppContext& context, QWidget* parent)
 void frmScore::showRanking()
 {
     const TopTen top = todaysTopTen(ctx_.table);
+    const auto rises = todaysRises(ctx_.folder, ctx_.table, ctx_.todayText());
+    const auto positions = todaysRankPositions(ctx_.table);
     for (int k = 0; k < RankRows; ++k) {
         labQues_[k]->setText(top[k].text);
         txtCnt_[k]->setText(top[k].count);
         nameRankedRow(k, labQues_[k], txtCnt_[k]);
+        const int p = positions[std::size_t(k)];
+        showRise(txtCnt_[k], p >= 0 ? rises[std::size_t(p)] : std::nullopt, QStringLiteral("今天"));
     }
     // A new window each opening, so the date is appended to the design caption once.
     frame1_->setTitle(frame1_->title() + QStringLiteral(" ") + ctx_.todayText());

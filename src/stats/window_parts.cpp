@@ -6,6 +6,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/ui_units.h"
 #include "stats/rank_captions.h"
+#include "core/question_rise.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,36 @@ void runExport(AppContext& context, const std::function<void(const ExportSetting
     OverrideCursor wait(Qt::WaitCursor);
     CursorFreePrompts prompts(context.prompts);
     run(ExportSetting{context.folder, prompts, context.office});
+}
+
+void showRise(QLineEdit* box, const std::optional<Rise>& rise, const QString& day)
+{
+    auto* mark = box->findChild<QLabel*>(QStringLiteral("labRise"), Qt::FindDirectChildrenOnly);
+    if (!rise) {
+        if (mark) {
+            mark->hide();
+            box->setTextMargins(0, 0, 0, 0);
+            box->setToolTip(QString());
+            box->setAccessibleDescription(QString());
+        }
+        return;
+    }
+    if (!mark) {
+        mark = new QLabel(QStringLiteral("↑"), box);
+        mark->setObjectName(QStringLiteral("labRise"));
+        mark->setFont(box->font());
+        mark->setStyleSheet(QStringLiteral("color: red"));
+        mark->setAlignment(Qt::AlignCenter);
+    }
+    const int width = mark->fontMetrics().horizontalAdvance(mark->text()) + 4;
+    mark->setGeometry(box->width() - width - 2, 0, width, box->height());
+    box->setTextMargins(0, 0, width, 0);
+    const QString tip = riseTip(*rise, day);
+    box->setToolTip(tip);
+    box->setAccessibleDescription(tip);
+    mark->setToolTip(tip);
+    mark->setAccessibleName(tip);
+    mark->show();
 }
 
 } // namespace morrowby

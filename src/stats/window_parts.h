@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,8 @@ class QToolButton;
 class QWidget;
 
 namespace morrowby {
+
+struct Rise;
 
 // A button with a picture above its caption.
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, int pixmap);
@@ -37,6 +40,11 @@ struct ExcelMenu {
     QAction* mnuNewBook = nullptr;
 };
 ExcelMenu buildExcelMenu(QWidget* parent);
+
+// A count that rises far above its usual gets "↑" after it (a label
+// labRise inside the box) and the reason as the box's tooltip; without a
+// rise the box is as it was. `day` names the day in the tooltip.
+void showRise(QLineEdit* box, const std::optional<Rise>& rise, const QString& day);
 
 // Runs one export of a statistics window under the busy cursor, with the
 // run's office and prompts that give the arrow back while a box is up.

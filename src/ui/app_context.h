@@ -7,9 +7,12 @@
 // the workbook exports start.
 #include "core/prompts.h"
 #include "core/date_text.h"
+#include "core/day_file_access.h"
+#include "core/day_sums_cache.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -35,6 +38,12 @@ struct AppContext {
     // program, the in-memory office in tests. Empty: the exports say that
     // there is no office and write nothing.
     std::function<std::unique_ptr<Application>()> office;
+    // How the ranking and report windows read other desks' folders (a slow
+    // drive in tests), how long a desk may stay silent, and the counts of
+    // the day files read so far (Temp/day-sums.cache, taken at first use).
+    std::shared_ptr<DayFileAccess> dayFiles = std::make_shared<DayFileAccess>();
+    std::chrono::milliseconds deskDeadline{10000};
+    std::shared_ptr<DaySumsCache> daySums;
 
     QString todayText() const { return dateText(today()); }
 };

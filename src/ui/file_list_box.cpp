@@ -17,7 +17,15 @@ FileListBox::FileListBox(const QString& pattern, QWidget* parent) : QListWidget(
 void FileListBox::setFolder(const fs::path& folder)
 {
     folder_ = folder;
+    fixedNames_ = false;
     refresh();
+}
+
+void FileListBox::showNames(const QStringList& names)
+{
+    fixedNames_ = true;
+    folder_.clear();
+    replaceNames(names);
 }
 
 void FileListBox::setPattern(const QString& pattern)
@@ -28,8 +36,14 @@ void FileListBox::setPattern(const QString& pattern)
 
 void FileListBox::refresh()
 {
+    if (fixedNames_)
+        return;
     const QDir dir(toQString(folder_), pattern_, QDir::Name, QDir::Files);
-    const QStringList now = folder_.empty() ? QStringList{} : dir.entryList();
+    replaceNames(folder_.empty() ? QStringList{} : dir.entryList());
+}
+
+void FileListBox::replaceNames(const QStringList& now)
+{
     if (now == names())
         return;
     const QStringList selected = selectedNames();

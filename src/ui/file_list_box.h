@@ -20,6 +20,9 @@ public:
 
     // Points the list at a folder and lists it again.
     void setFolder(const fs::path& folder);
+    // Lists these names instead of a folder's (the days of other desks);
+    // names still there stay selected. setFolder lists a folder again.
+    void showNames(const QStringList& names);
     // Lists the folder again for another pattern.
     void setPattern(const QString& pattern);
     // Lists the folder again; names still there stay selected, and an
@@ -40,8 +43,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void replaceNames(const QStringList& now);
+
     QString pattern_;
     fs::path folder_;
+    bool fixedNames_ = false;
 };
 
 } // namespace morrowby

@@ -71,6 +71,11 @@ QString QtPrompts::saveFileName(const QString& title, const QString& proposedPat
     return QFileDialog::getSaveFileName(owner(), title, proposedPath, filter);
 }
 
+QString QtPrompts::chooseFolder(const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(owner(), title, start);
+}
+
 void QtPrompts::beep()
 {
     QApplication::beep();

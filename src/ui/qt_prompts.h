@@ -18,6 +18,7 @@ public:
     Answer yesNoCancel(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& start) override;
     void beep() override;
 };
 

@@ -57,10 +57,10 @@ public:
     std::string hangUnder; // reads below this folder never come back in time
     std::atomic<int> opens{0};
 
-    Failure read(DayRecordsReader& reader, const std::string& path, int count) override
+    Failure read(DayRecordsReader& reader, const fs::path& path, int count) override
     {
         ++opens;
-        if (!hangUnder.empty() && path.rfind(hangUnder, 0) == 0)
+        if (!hangUnder.empty() && path.native().rfind(hangUnder, 0) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::this_thread::sleep_for(delay);
         return DayFileAccess::read(reader, path, count);

@@ -4,40 +4,15 @@
 // The CSV of chosen days, read back by an independent reader (Python's csv
 // module), and the days it cannot read.
 #include "stats/counts_csv.h"
+#include "stats/python_csv.h"
 #include "support/temp_program_folder.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace morrowby;
 using namespace morrowby::test;
 
 namespace {
-
-// The rows as Python's csv module reads the file (utf-8-sig takes the
-// byte-order mark off).
-QList<QStringList> readWithPython(const fs::path& csv)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                            "    json.dump(list(csv.reader(f, strict=True)), sys.stdout)\n"),
-             toQString(csv)});
-    p.waitForFinished(30000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QList<QStringList> rows;
-    for (const auto& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const auto& f : row.toArray())
-            fields << f.toString();
-        rows << fields;
-    }
-    return rows;
-}
 
 DayRecord record(const char* number, const QString& text, CountValue count)
 {

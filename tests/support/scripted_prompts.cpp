@@ -71,4 +71,10 @@ QString ScriptedPrompts::saveFileName(const QString& title, const QString& propo
     return takeNext(saveFiles, proposedPath);
 }
 
+QString ScriptedPrompts::chooseFolder(const QString& title, const QString& start)
+{
+    asked.push_back({QStringLiteral("folder"), title, start});
+    return takeNext(folders, QString());
+}
+
 } // namespace morrowby

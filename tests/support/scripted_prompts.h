@@ -15,7 +15,7 @@ namespace morrowby {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Asked {
-        QString kind; // "message", "okCancel", "yesNo", "yesNoCancel", "input", "saveFile"
+        QString kind; // "message", "okCancel", "yesNo", "yesNoCancel", "input", "saveFile", "folder"
         QString text;
         QString proposed; // input and saveFile only
     };
@@ -28,6 +28,8 @@ public:
     // Answers for input boxes, taken in order; without one, the proposed text.
     std::deque<QString> inputs;
     std::deque<QString> saveFiles;
+    // Answers for folder choosers, taken in order; without one, a cancel.
+    std::deque<QString> folders;
     // Runs while a message is up (a modal box blocks there in the program).
     std::function<void(const QString&)> onMessage;
 
@@ -42,6 +44,7 @@ public:
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     // Answers `saveFiles` in order; without one, the proposed path.
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& start) override;
     void beep() override { ++beeps; }
 };
 
