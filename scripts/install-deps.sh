@@ -12,6 +12,7 @@ packages=(
   libgtest-dev
   libreoffice-calc libreoffice-dev
   xvfb xauth xdotool
+  dbus-daemon at-spi2-core python3-pyatspi
   python3-xlrd poppler-utils
   clang libclang-rt-14-dev clang-format reuse
   lintian desktop-file-utils appstream librsvg2-bin

@@ -30,6 +30,7 @@ frmInp::frmInp(Prompts& prompts, QWidget* parent)
     connect(txtInp_, &QLineEdit::returnPressed, this, &frmInp::enter);
 
     command1_ = new QToolButton(this);
+    command1_->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setToolTip(QStringLiteral("取消新增問題"));
     command1_->setAccessibleName(command1_->toolTip()); // a picture without a caption

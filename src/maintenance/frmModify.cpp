@@ -162,6 +162,7 @@ void frmModify::buildButtons(QWidget* surface)
     };
     for (int i = 0; i < 7; ++i) {
         auto* b = new QToolButton(surface);
+        b->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
         b->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         b->setToolTip(QString::fromUtf16(buttons[i].tip));
         b->setAccessibleName(b->toolTip()); // a picture without a caption

@@ -62,6 +62,7 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(surface);
+        button->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
         button->setText(QString::fromUtf16(b.caption));
         button->setToolTip(QString::fromUtf16(b.tip));

@@ -22,6 +22,7 @@ namespace morrowby {
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& caption, int pixmap)
 {
     auto* b = new QToolButton(parent);
+    b->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
     b->setObjectName(name);
     b->setText(caption);
     b->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(pixmap)));

@@ -125,6 +125,7 @@ void frmMain::buildToolbar(QWidget* surface)
     int left = 0;
     for (const auto& b : buttons) {
         auto* button = new QToolButton(surface);
+        button->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
         button->setText(QString::fromUtf16(b.caption));
         button->setIcon(style()->standardIcon(b.icon));
