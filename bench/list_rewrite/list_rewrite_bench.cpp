@@ -162,7 +162,7 @@ double save(const ProgramFolder& folder, const Edit& edit)
         if (!report)
             ok = false, std::fprintf(stderr, "%s\n", qPrintable(report.error()));
         else if (!report->problems.empty())
-            ok = false, std::fprintf(stderr, "%s\n", qPrintable(problemsMessage(*report)));
+            ok = false, std::fprintf(stderr, "%s\n", qPrintable(problemsMessage(*report, folder)));
     });
     std::printf(" save %.1f", ms);
     return ok ? ms : -1;

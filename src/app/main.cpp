@@ -7,6 +7,7 @@
 #include "app/start_notice.h"
 #include "app/wiring.h"
 #include "app/instance_lock.h"
+#include "app/interrupted_rewrite.h"
 #include "core/program_folder_choice.h"
 #include "reports/lo_spreadsheet.h"
 #include "tally/frmMain.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[])
         prompts.message(held.refusal);
         return 1;
     }
+    // Under the lock, before the tally window reads any stored file.
+    morrowby::finishInterruptedRewriteAtStart(context.folder, prompts);
     // Every export starts a LibreOffice Calc of its own (the office library
     // is opened at the first one).
     context.office = morrowby::libreOfficeFactory();

@@ -21,27 +21,35 @@ fs::path stagedPath(const fs::path& target)
     return target.parent_path() / ("." + target.filename().native() + StagedSuffix);
 }
 
-enum class Creation { Exclusive, Truncated };
+// The message of a failure at `path`: the file written, and the file it
+// will stand for when that is another (`target`).
+QString writeErrorText(const QString& what, const fs::path& path, const fs::path& target, int code)
+{
+    if (target.empty() || target == path)
+        return fileErrorText(what, path, code);
+    return QStringLiteral("%1 %2（%3 的新內容）：%4。")
+        .arg(what, toQString(path), toQString(target), fileErrorReason(code));
+}
 
 // A new file at `path` with the mode of the file it will stand for (or the
-// default mode), written whole and closed; removed again on a failure. The
-// code of a failed creation is left in `created` (EEXIST: something stands there).
-Failure writeNewFile(const fs::path& path, const fs::path& named, QByteArrayView bytes, Creation how, unsigned keepMode,
+// default mode), written whole and closed; removed again on a failure, whose
+// message names the file written and its `target`. The code of a failed
+// creation is left in `created` (EEXIST: something stands there).
+Failure writeNewFile(const fs::path& path, const fs::path& target, QByteArrayView bytes, unsigned keepMode,
                      NativeError* created = nullptr)
 {
     NativeFile file;
-    const NativeError opened
-        = how == Creation::Exclusive ? file.createExclusive(path, keepMode) : file.createTruncated(path);
+    const NativeError opened = file.createExclusive(path, keepMode);
     if (created)
         *created = opened;
     if (opened)
-        return Error{fileErrorText(QStringLiteral("無法建立檔案"), named, opened.code)};
+        return Error{writeErrorText(QStringLiteral("無法建立檔案"), path, target, opened.code)};
     NativeError e = file.write(bytes);
     if (const NativeError closed = file.close(); !e)
         e = closed;
     if (e) {
         removeFile(path);
-        return Error{fileErrorText(CannotWrite, named, e.code)};
+        return Error{writeErrorText(CannotWrite, path, target, e.code)};
     }
     return std::nullopt;
 }
@@ -122,7 +130,8 @@ Failure FlushSet::flushFolders()
 
 BulkReplace::~BulkReplace()
 {
-    discard();
+    if (!kept_)
+        discard();
 }
 
 Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
@@ -133,10 +142,10 @@ Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
     const fs::path staged = stagedPath(target);
     flush_.note(staged);
     NativeError created;
-    Failure failed = writeNewFile(staged, target, bytes, Creation::Exclusive, mode, &created);
+    Failure failed = writeNewFile(staged, target, bytes, mode, &created);
     if (failed && created.code == EEXIST) {
         removeFile(staged); // left by a run that was killed before its renames
-        failed = writeNewFile(staged, target, bytes, Creation::Exclusive, mode);
+        failed = writeNewFile(staged, target, bytes, mode);
     }
     if (failed)
         return failed;
@@ -144,14 +153,18 @@ Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
     return std::nullopt;
 }
 
-Failure BulkReplace::commit(const std::function<void(int)>& step)
+Failure BulkReplace::commit(const std::function<void(int)>& step, bool keepOnFailure)
 {
     for (; committed_ < int(staged_.size()); ++committed_) {
         const Staged& s = staged_[committed_];
         if (const NativeError e = replaceFile(s.staged, s.target)) {
-            const int err = e.code;
-            discard();
-            return Error{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, err)};
+            // The message is made before the list of new files changes.
+            Error failed{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, e.code)};
+            if (keepOnFailure)
+                kept_ = true;
+            else
+                discard();
+            return failed;
         }
         if (step)
             step(committed_ + 1);
@@ -166,24 +179,48 @@ void BulkReplace::discard()
     staged_.resize(std::size_t(committed_));
 }
 
-Failure BulkCopies::add(const fs::path& target, QByteArrayView bytes)
+fs::path bulkFolderBuilding(const fs::path& folder)
 {
-    if (auto refused = checkReplaceable(target))
-        return refused;
-    flush_.note(target);
-    return writeNewFile(target, target, bytes, Creation::Truncated, 0);
+    return folder.parent_path() / ("." + folder.filename().native() + ".new");
 }
 
-Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
+BulkFolder::BulkFolder(fs::path folder) : folder_(std::move(folder)), building_(bulkFolderBuilding(folder_))
+{
+}
+
+BulkFolder::~BulkFolder()
+{
+    if (!done_) {
+        std::error_code ec;
+        fs::remove_all(building_, ec);
+    }
+}
+
+Failure BulkFolder::begin()
+{
+    std::error_code ec;
+    fs::remove_all(building_, ec); // left by a run that was killed while it wrote
+    if (!fs::create_directory(building_, ec) || ec)
+        return Error{fileErrorText(QStringLiteral("無法建立資料夾"), building_, ec ? ec.value() : EEXIST)};
+    return std::nullopt;
+}
+
+Failure BulkFolder::add(const fs::path& name, QByteArrayView bytes)
+{
+    const fs::path target = building_ / name;
+    flush_.note(target);
+    return writeNewFile(target, {}, bytes, 0);
+}
+
+Failure BulkFolder::addCopy(const fs::path& name, const fs::path& source)
 {
     NativeFile in;
     if (auto failed = openRegularFile(in, source, Links::Refuse))
         return failed;
-    if (auto refused = checkReplaceable(target))
-        return refused;
+    const fs::path target = building_ / name;
     flush_.note(target);
     NativeFile out;
-    if (const NativeError e = out.createTruncated(target))
+    if (const NativeError e = out.createExclusive(target))
         return Error{fileErrorText(QStringLiteral("無法建立檔案"), target, e.code)};
     std::vector<char> buffer(65536);
     NativeError err;
@@ -201,19 +238,28 @@ Failure BulkCopies::addCopy(const fs::path& target, const fs::path& source)
     }
     if (const NativeError closed = out.close(); !err)
         err = closed;
-    if (err) {
-        removeFile(target); // a cut-off copy is worse than none
+    if (err)
         return Error{readFailed ? fileErrorText(QStringLiteral("無法讀取檔案"), source, err.code)
                                 : fileErrorText(CannotWrite, target, err.code)};
-    }
     return std::nullopt;
 }
 
-Failure BulkCopies::flush()
+Failure BulkFolder::complete()
 {
     if (auto failed = flush_.flushData())
         return failed;
-    return flush_.flushFolders();
+    if (auto failed = flush_.flushFolders())
+        return failed;
+    // A folder of the final name is never replaced: the rename fails on it.
+    std::error_code ec;
+    if (fs::exists(folder_, ec))
+        return Error{fileErrorText(QStringLiteral("無法建立資料夾"), folder_, EEXIST)};
+    if (const NativeError e = replaceFile(building_, folder_))
+        return Error{fileErrorText(QStringLiteral("無法建立資料夾"), folder_, e.code)};
+    done_ = true;
+    if (const NativeError e = flushFolder(folder_.parent_path()))
+        return Error{fileErrorText(QStringLiteral("無法把資料夾寫到磁碟上"), folder_.parent_path(), e.code)};
+    return std::nullopt;
 }
 
 } // namespace morrowby

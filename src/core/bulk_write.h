@@ -9,9 +9,8 @@
 // folders are flushed. Until the renames nothing of the targets has changed,
 // and a failure there removes the new files again.
 //
-// Copies written in place (the backup into Temp) take the same single flush:
-// each copy under its final name, then one flush of the data and one of the
-// folder.
+// A new folder of copies (a backup) takes the same single flush and appears
+// under its name only once it is whole.
 #include "core/native_file.h"
 #include "core/program_folder.h"
 #include "core/result.h"
@@ -54,8 +53,12 @@ private:
 
 class BulkReplace {
 public:
+    struct Staged {
+        fs::path target, staged;
+    };
+
     BulkReplace() = default;
-    ~BulkReplace(); // new files that were not renamed are removed
+    ~BulkReplace(); // new files that were not renamed are removed, unless kept
     BulkReplace(const BulkReplace&) = delete;
     BulkReplace& operator=(const BulkReplace&) = delete;
 
@@ -65,33 +68,52 @@ public:
     Failure flush() { return flush_.flushData(); }
     // Renames every new file over its target, in the order added, and
     // flushes the folders. `step` is called after each rename. On a failed
-    // rename the files renamed before it stay new, the rest old.
-    Failure commit(const std::function<void(int done)>& step = {});
+    // rename the files renamed before it stay new, the rest old; the new
+    // files not renamed are removed unless `keepOnFailure` (a record of the
+    // change can then finish it later).
+    Failure commit(const std::function<void(int done)>& step = {}, bool keepOnFailure = false);
     // Removes the new files; no target changes.
     void discard();
     int size() const { return int(staged_.size()); }
     int committed() const { return committed_; }
+    const std::vector<Staged>& staged() const { return staged_; }
 
 private:
-    struct Staged {
-        fs::path target, staged;
-    };
     std::vector<Staged> staged_;
     int committed_ = 0;
+    bool kept_ = false;
     FlushSet flush_;
 };
 
-// Copies written under their final names (older files of the same names are
-// replaced); one flush at the end puts all of them on disk.
-class BulkCopies {
+// A new folder that appears whole or not at all: its files are written into
+// a hidden folder beside it (`.<name>.new`), flushed with one flush, and the
+// hidden folder is then renamed to the final name. A folder of that name
+// must not exist yet. Until complete() nothing under the final name exists;
+// an unfinished hidden folder of a killed run is removed by the next begin().
+class BulkFolder {
 public:
-    Failure add(const fs::path& target, QByteArrayView bytes);
+    explicit BulkFolder(fs::path folder);
+    ~BulkFolder(); // an unfinished folder is removed
+
+    BulkFolder(const BulkFolder&) = delete;
+    BulkFolder& operator=(const BulkFolder&) = delete;
+
+    Failure begin();
+    // A file of the folder, by name (the name's bytes as they are).
+    Failure add(const fs::path& name, QByteArrayView bytes);
     // Streams the file at `source`, which must be a regular file (no link).
-    Failure addCopy(const fs::path& target, const fs::path& source);
-    Failure flush();
+    Failure addCopy(const fs::path& name, const fs::path& source);
+    // Every file on disk, then the folder under its final name.
+    Failure complete();
+    const fs::path& folder() const { return folder_; }
 
 private:
+    fs::path folder_, building_;
+    bool done_ = false;
     FlushSet flush_;
 };
+
+// The hidden folder a BulkFolder for `folder` is built in.
+fs::path bulkFolderBuilding(const fs::path& folder);
 
 } // namespace morrowby

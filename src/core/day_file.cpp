@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/day_file.h"
+
+#include "core/record_set_encoder.h"
 #include "core/atomic_file.h"
 #include "core/cp950_text.h"
 #include "core/day_file_bytes.h"
@@ -174,31 +176,8 @@ Failure checkQuestionText(const QString& text)
 
 Result<QByteArray> encodeDayFile(const DayRecords& records)
 {
-    QString text;
-    text.reserve(int(records.size()) * 48);
-    for (const DayRecord& r : records) {
-        if (auto bad = checkQuestionText(r.text))
-            return *bad;
-        if (r.number.contains(u'"') || r.number.contains(u'\r') || r.number.contains(u'\n') || r.number.contains(u','))
-            return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(r.number)};
-        if (r.numberQuoted)
-            text += u'"' + r.number + u'"';
-        else
-            text += r.number;
-        text += QStringLiteral(",\"") + r.text + QStringLiteral("\",") + countText(r.count) + QStringLiteral("\r\n");
-    }
-    QStringEncoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
-    QByteArray bytes = cp950.encode(text);
-    if (cp950.hasError())
-        return Error{QStringLiteral("資料含有 Big5 無法表示的字元。")};
-    // The next load would take these bytes for a UTF-8 byte-order mark.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(records.front().number)};
-    if (bytes.size() > DayFileByteLimit)
-        return Error{QStringLiteral("資料有 %1 位元組，超過日報檔的上限 %2 位元組，沒有寫入。")
-                         .arg(bytes.size())
-                         .arg(DayFileByteLimit)};
-    return bytes;
+    RecordSetEncoder encoder;
+    return encoder.encode(records);
 }
 
 Failure writeDayFile(const fs::path& path, const DayRecords& records)

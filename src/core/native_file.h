@@ -71,8 +71,6 @@ public:
     // A new file for writing; EEXIST when anything stands at the name.
     // `permissions` 0 gives the default mode of new files.
     NativeError createExclusive(const fs::path& path, unsigned permissions = 0);
-    // A file for writing, created or emptied; a link at the name is refused.
-    NativeError createTruncated(const fs::path& path);
     // A file for appending, created when missing; a link at the name is
     // refused unless followed, and anything but a regular file is refused
     // without waiting on it.

@@ -156,19 +156,6 @@ NativeError NativeFile::createExclusive(const fs::path& path, unsigned permissio
     return {};
 }
 
-NativeError NativeFile::createTruncated(const fs::path& path)
-{
-    close();
-    path_ = path;
-    if (const int injected = watched(NativeStep::Create, path))
-        return NativeError{injected};
-    handle_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (handle_ < 0)
-        return lastError();
-    size_ = 0;
-    return {};
-}
-
 NativeError NativeFile::openForAppend(const fs::path& path, Links links)
 {
     close();

@@ -6,6 +6,7 @@
 // that tests can answer them and see what was asked. Every box carries the
 // program's title "Morrowby".
 #include <QString>
+#include <optional>
 
 namespace morrowby {
 
@@ -24,6 +25,12 @@ public:
     virtual Answer yesNoCancel(const QString& text) { return yesNo(text) ? Answer::Yes : Answer::No; }
     // An input box; a cancel gives the empty text, as an input box does.
     virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    // The same with a cancel told apart from an empty answer: nothing for
+    // Cancel. Prompts that cannot tell them apart give the answer of input().
+    virtual std::optional<QString> inputOrCancel(const QString& prompt, const QString& title, const QString& proposed)
+    {
+        return input(prompt, title, proposed);
+    }
     // A save dialog that proposes `proposedPath` (its folder and name) and
     // shows files of `filter` ("CSV (*.csv)"); a cancel gives the empty text,
     // as do prompts that cannot ask.

@@ -324,12 +324,15 @@ void frmModify::rewordChecked()
             continue;
         const int p = entryOfRow(ctx_.edit, labNum_[r]->text());
         if (p >= 0) {
-            // A cancelled box gives the empty text, which then becomes the text.
-            const QString answer = ctx_.prompts.input(RewordPrompt, ProgramTitle, ctx_.edit.EditText[p]);
-            if (auto bad = checkQuestionText(answer))
-                ctx_.prompts.message(bad->message + QStringLiteral("\n第 %1 題沒有修改。").arg(p + 1));
-            else
-                ctx_.edit.EditText[p] = answer;
+            // A cancelled box leaves the question as it was: a cancel is not
+            // an order to blank the question in every stored file.
+            const auto answer = ctx_.prompts.inputOrCancel(RewordPrompt, ProgramTitle, ctx_.edit.EditText[p]);
+            if (answer) {
+                if (auto bad = checkQuestionText(*answer))
+                    ctx_.prompts.message(bad->message + QStringLiteral("\n第 %1 題沒有修改。").arg(p + 1));
+                else
+                    ctx_.edit.EditText[p] = *answer;
+            }
         }
         chkC_[r]->setChecked(false);
     }
@@ -399,7 +402,7 @@ void frmModify::save()
     storedCount_ = ctx_.edit.EditCount;
     for (int p = 0; p < TableCapacity; ++p)
         origins_[p] = p < ctx_.edit.EditCount ? p : -1;
-    const QString problems = problemsMessage(*report);
+    const QString problems = problemsMessage(*report, ctx_.folder);
     if (!problems.isEmpty())
         ctx_.prompts.message(problems);
     if (offerLoad_)

@@ -5,14 +5,16 @@
 
 #include "core/atomic_file.h"
 #include "core/bulk_write.h"
-#include "core/cp950_text.h"
 #include "core/day_file_bytes.h"
 #include "core/file_error_text.h"
-
+#include "core/file_list_text.h"
 #include "core/native_file.h"
+#include "core/record_set_encoder.h"
+#include "maintenance/rewrite_record.h"
 
+#include <QDateTime>
 #include <QHash>
-#include <QStringEncoder>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -68,10 +70,14 @@ Failure checkChange(int quesCount, const ListChange& change)
     return std::nullopt;
 }
 
-// Lines end in CR LF, a lone CR or LF, or the end of the file. Big5 bytes
-// never take the values of CR and LF, so the bytes can be counted as they are.
+// Lines end in CR LF, a lone CR or LF, or the end of the file; blank lines
+// at the end hold nothing and are not counted. Big5 bytes never take the
+// values of CR and LF, so the bytes can be counted as they are.
 int lineCount(QByteArrayView bytes)
 {
+    while (!bytes.isEmpty()
+           && (bytes.back() == '\r' || bytes.back() == '\n' || bytes.back() == ' ' || bytes.back() == '\t'))
+        bytes.chop(1);
     int lines = 0;
     qsizetype i = 0;
     const qsizetype n = bytes.size();
@@ -86,74 +92,6 @@ int lineCount(QByteArrayView bytes)
     }
     return lines;
 }
-
-// The texts and numbers of a save repeat in every stored file: each is checked
-// and encoded once, and a file's bytes are joined from the pieces. Code page
-// 950 keeps no state between characters, so the pieces join to the bytes
-// that encodeDayFile gives the whole file, with the same refusals.
-class RecordEncoder {
-public:
-    Result<QByteArray> encode(const DayRecords& records)
-    {
-        QByteArray bytes;
-        bytes.reserve(qsizetype(records.size()) * 64);
-        for (const DayRecord& r : records) {
-            const Piece& text = questionText(r.text);
-            if (!text.refusal.isEmpty())
-                return Error{text.refusal};
-            if (r.number.contains(u'"') || r.number.contains(u'\r') || r.number.contains(u'\n')
-                || r.number.contains(u','))
-                return Error{QStringLiteral("題號「%1」不符合檔案格式。").arg(r.number)};
-            const Piece& number = plain(r.number);
-            if (!number.refusal.isEmpty())
-                return Error{number.refusal};
-            if (r.numberQuoted)
-                bytes += '"' + number.bytes + '"';
-            else
-                bytes += number.bytes;
-            // A count is written in digits, a sign and a point only.
-            bytes += ",\"" + text.bytes + "\"," + countText(r.count).toLatin1() + "\r\n";
-        }
-        return bytes;
-    }
-
-private:
-    struct Piece {
-        QByteArray bytes;
-        QString refusal;
-    };
-
-    static Piece encoded(const QString& text)
-    {
-        QStringEncoder cp950(Cp950Codec, QStringConverter::Flag::Stateless);
-        Piece piece{cp950.encode(text), {}};
-        if (cp950.hasError())
-            piece.refusal = QStringLiteral("資料含有 Big5 無法表示的字元。");
-        return piece;
-    }
-    const Piece& questionText(const QString& text)
-    {
-        auto it = texts_.find(text);
-        if (it == texts_.end()) {
-            Piece piece;
-            if (auto bad = checkQuestionText(text))
-                piece.refusal = bad->message;
-            else
-                piece = encoded(text);
-            it = texts_.insert(text, piece);
-        }
-        return *it;
-    }
-    const Piece& plain(const QString& text)
-    {
-        auto it = numbers_.find(text);
-        if (it == numbers_.end())
-            it = numbers_.insert(text, encoded(text));
-        return *it;
-    }
-
-    QHash<QString, Piece> texts_, numbers_;
-};
 
 } // namespace
 
@@ -226,16 +164,74 @@ Failure saveCurrentDay(const ProgramFolder& folder, QuestionTable& table, const 
 
 namespace {
 
-Failure backUpOne(BulkCopies& backup, const ProgramFolder& folder, const fs::path& name, const QByteArray* bytes)
+Failure backUpOne(BulkFolder& backup, const ProgramFolder& folder, const fs::path& name, const QByteArray* bytes)
 {
-    const fs::path target = folder.temp() / name;
-    Failure failed = bytes ? backup.add(target, *bytes) : backup.addCopy(target, folder.report() / name);
+    Failure failed = bytes ? backup.add(name, *bytes) : backup.addCopy(name, folder.report() / name);
     if (failed)
         return Error{QStringLiteral("無法把 %1 備份到 Temp 資料夾：%2").arg(toQString(name), failed->message)};
     return std::nullopt;
 }
 
+// A backup folder is "Report-" and its time: names sort as the times do.
+bool isBackupName(const std::string& name)
+{
+    const QString n = QString::fromStdString(name);
+    static const QRegularExpression pattern(QStringLiteral("^Report-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?$"));
+    return pattern.match(n).hasMatch();
+}
+
+std::vector<fs::path> backupFolders(const ProgramFolder& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder.temp(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (isBackupName(it->path().filename().native()) && it->is_directory(ec))
+            found.push_back(it->path());
+    // By the time, then by the number that tells two backups of one second
+    // apart ("-2" before "-10").
+    const auto key = [](const fs::path& p) {
+        const std::string name = p.filename().native();
+        constexpr std::size_t Stem = 24; // "Report-yyyy-MM-dd-HHmmss"
+        return std::make_pair(name.substr(0, Stem), name.size() > Stem ? std::stoi(name.substr(Stem + 1)) : 1);
+    };
+    std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return key(a) < key(b); });
+    return found;
+}
+
+fs::path newBackupFolder(const ProgramFolder& folder)
+{
+    const QString stem = QStringLiteral("Report-") + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss");
+    fs::path path = folder.temp() / toPath(stem);
+    std::error_code ec;
+    for (int n = 2; fs::exists(path, ec) || fs::exists(bulkFolderBuilding(path), ec); ++n)
+        path = folder.temp() / toPath(QStringLiteral("%1-%2").arg(stem).arg(n));
+    return path;
+}
+
+// Only the newest backups stay; a backup being written by a killed run is
+// removed by the next one's begin, not here.
+void pruneBackups(const ProgramFolder& folder)
+{
+    std::vector<fs::path> all = backupFolders(folder);
+    std::error_code ec;
+    for (std::size_t i = 0; i + KeptBackups < all.size(); ++i)
+        fs::remove_all(all[i], ec);
+    // Backups a killed run left half written.
+    for (auto it = fs::directory_iterator(folder.temp(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().native();
+        if (name.size() > 5 && name.front() == '.' && name.ends_with(".new")
+            && isBackupName(name.substr(1, name.size() - 5)))
+            fs::remove_all(it->path(), ec);
+    }
+}
+
 } // namespace
+
+fs::path latestBackup(const ProgramFolder& folder)
+{
+    const std::vector<fs::path> all = backupFolders(folder);
+    return all.empty() ? fs::path() : all.back();
+}
 
 DayRecords rewrittenRecords(const DayRecords& old, int quesCount, const ListChange& change)
 {
@@ -275,7 +271,7 @@ struct Prepared {
 };
 
 Prepared prepareOne(const ProgramFolder& folder, const QString& name, int storedCount, const ListChange& change,
-                    RecordEncoder& encoder)
+                    RecordSetEncoder& encoder)
 {
     Prepared p;
     auto bytes = readDayFileBytes(folder.reportFile(name));
@@ -310,7 +306,7 @@ std::vector<Prepared> prepareAll(const ProgramFolder& folder, const std::vector<
     std::atomic<std::size_t> next{0};
     std::atomic<int> finished{0};
     const auto work = [&](bool reporting) {
-        RecordEncoder encoder;
+        RecordSetEncoder encoder;
         int told = 0;
         for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
             out[i] = prepareOne(folder, names[i], storedCount, change, encoder);
@@ -374,6 +370,13 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     const int storedCount = change.storedCount < 0 ? table.QuesCount : change.storedCount;
     if (auto bad = checkChange(storedCount, change))
         return *bad;
+    // A rewrite that a killed run left half done is finished before this
+    // one starts; one that cannot be finished stops this one, so that its
+    // backup stays the newest.
+    const RewriteFinish earlier = finishInterruptedRewrite(folder);
+    if (earlier.blocked)
+        return Error{earlier.message + QStringLiteral("\n\n這次沒有改寫任何檔案。")};
+    const QString earlierNote = earlier.message.isEmpty() ? QString() : earlier.message + QStringLiteral("\n\n");
     removeStagedLeftovers(folder);
 
     // The backup takes the files as they were before the day save.
@@ -381,11 +384,14 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     const bool savesDay = table.QuesCount == storedCount && !table.DayFileName.isEmpty();
     if (savesDay) {
         if (auto failed = saveCurrentDay(folder, table, todayText))
-            return Error{QStringLiteral("無法儲存今天的資料，沒有改寫任何檔案。\n\n%1").arg(failed->message)};
+            return Error{earlierNote
+                         + QStringLiteral("無法儲存今天的資料，沒有改寫任何檔案。\n\n%1").arg(failed->message)};
     }
     const QString daySaved = savesDay ? QStringLiteral("（今天的次數已經儲存）") : QString();
     const auto backupFailed = [&](const QString& why) {
-        return Error{QStringLiteral("備份沒有完成，所以沒有改寫任何檔案%1。\n\n%2").arg(daySaved, why)};
+        return Error{
+            earlierNote
+            + QStringLiteral("備份沒有完成，所以沒有改寫任何檔案%1；之前的備份都保持原樣。\n\n%2").arg(daySaved, why)};
     };
 
     // The stored files as they are now: the day saved above among them.
@@ -401,7 +407,11 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     };
 
     ListRewriteReport report;
-    BulkCopies backup;
+    report.earlier = earlier.message;
+    BulkFolder backup(newBackupFolder(folder));
+    if (auto failed = backup.begin())
+        return backupFailed(failed->message);
+    report.backup = backup.folder();
     BulkReplace rewrite;
     // Each stored file is read once: its bytes are both the backup copy and
     // what its new content is made from.
@@ -421,6 +431,8 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
         step();
     }
 
+    RewriteRecord record;
+    record.backup = toQString(backup.folder().filename());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const QString& name = stored[i];
         const Prepared& p = prepared[i];
@@ -432,28 +444,42 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
         Failure failed
             = p.refusal.isEmpty() ? rewrite.add(folder.reportFile(name), p.bytes) : Failure{Error{p.refusal}};
         if (failed)
-            return Error{QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
-                                        "資料夾裡的檔案都保持原來的內容；備份在 Temp 資料夾。")
-                             .arg(daySaved, name, failed->message)};
+            return Error{earlierNote
+                         + QStringLiteral("沒有改寫任何檔案%1：%2 無法改寫。\n\n%3\n\n已寫好的新檔都已刪除，Report "
+                                          "資料夾裡的檔案都保持原來的內容。")
+                               .arg(daySaved, name, failed->message)};
+        record.entries.push_back(
+            {name, toQString(rewrite.staged().back().staged.filename()), p.bytes.size(), contentSum(p.bytes)});
         report.rewritten << name;
     }
     noteUntouched(before, report);
 
-    // The backup reaches the disk before any stored file changes.
-    if (auto failed = backup.flush())
+    // The backup is whole and on disk before any stored file changes; then
+    // the new files, then the record that lets a killed run's renames be
+    // finished.
+    if (auto failed = backup.complete())
         return backupFailed(failed->message);
     if (auto failed = rewrite.flush())
         return Error{
-            QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
-    step();
-    if (auto failed = rewrite.commit([&](int) { step(); })) {
+            earlierNote
+            + QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
+    if (auto failed = writeRewriteRecord(folder, record))
         return Error{
-            QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容。完整的備份在 Temp "
-                           "資料夾，請把它複製回 Report 資料夾後再存一次。\n\n%3")
-                .arg(rewrite.committed())
-                .arg(int(report.rewritten.size()) - rewrite.committed())
-                .arg(failed->message)};
+            earlierNote
+            + QStringLiteral("沒有改寫任何檔案%1：改寫紀錄無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
+    step();
+    if (auto failed = rewrite.commit([&](int) { step(); }, true)) {
+        return Error{
+            earlierNote
+            + QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容，新的內容已經準備好；"
+                             "下次存檔或重新啟動 Morrowby 時會完成改寫。完整的備份在 %3。\n\n%4")
+                  .arg(rewrite.committed())
+                  .arg(int(report.rewritten.size()) - rewrite.committed())
+                  .arg(toQString(backup.folder()), failed->message)};
     }
+    if (auto failed = removeRewriteRecord(folder))
+        report.problems.push_back({toQString(rewriteRecordPath(folder).filename()), failed->message});
+    pruneBackups(folder);
     const fs::path scratch = folder.reportFile(ScratchFileName);
     if (fs::exists(scratch, ec) && !fs::remove(scratch, ec))
         report.problems.push_back(
@@ -461,14 +487,16 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     return report;
 }
 
-QString problemsMessage(const ListRewriteReport& report)
+QString problemsMessage(const ListRewriteReport& report, const ProgramFolder& folder)
 {
     if (report.problems.empty())
         return {};
-    QString text = QStringLiteral("下列檔案沒有改寫，仍是原來的內容（備份在 Temp 資料夾）：");
+    QStringList lines;
     for (const FileProblem& p : report.problems)
-        text += QStringLiteral("\n%1：%2").arg(p.file, p.reason);
-    return text;
+        lines << QStringLiteral("%1：%2").arg(p.file, p.reason);
+    const QString where = report.backup.empty() ? QStringLiteral("Temp 資料夾") : toQString(report.backup);
+    return QStringLiteral("下列檔案沒有改寫，仍是原來的內容（備份在 %1）：\n").arg(where)
+        + fileListText(lines, folder.temp() / "沒有改寫的檔案.txt");
 }
 
 } // namespace morrowby

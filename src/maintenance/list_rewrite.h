@@ -7,13 +7,16 @@
 // template among them) must all hold the same questions in the same order,
 // because the ranking and report windows read them by position.
 //
-// The save runs in this order: the current day is saved from the question
-// table; every file of the report folder is copied into Temp and every new
-// stored file is written beside its old one; one flush puts all of it on
-// disk, the backup first; only then are the new files renamed over the old
-// ones. So every file is always old or new whole, the backup is complete
-// before the first stored file changes, and a failure before the renames
-// changes no stored file.
+// The save runs in this order: a rewrite that a killed run left half done is
+// finished (rewrite_record.h); the current day is saved from the question
+// table; every file of the report folder is copied into a new backup folder
+// of Temp and every new stored file is written beside its old one; the
+// backup is flushed and put in place whole, the new files are flushed, a
+// commit record is written; only then are the new files renamed over the old
+// ones, and the record is removed. So every file is always old or new whole,
+// the backup is complete before the first stored file changes, a failure
+// before the renames changes no stored file, and a kill during the renames
+// is finished at the next start.
 #include "core/day_file.h"
 #include "core/program_folder.h"
 #include "core/question_table.h"
@@ -78,7 +81,15 @@ struct FileProblem {
 struct ListRewriteReport {
     QStringList rewritten;             // the stored files now holding the new list
     std::vector<FileProblem> problems; // files left as they were, and why
+    fs::path backup;                   // the backup of this save, in Temp
+    QString earlier;                   // what finishing an interrupted rewrite did first
 };
+
+// Every save backs the report folder up into a new folder of Temp,
+// Report-<date>-<time>, that appears whole or not at all; the newest few stay.
+inline constexpr std::size_t KeptBackups = 5;
+// The newest backup folder; empty when there is none.
+fs::path latestBackup(const ProgramFolder& folder);
 
 // How far the save is: `done` of `total` steps (each file backed up and
 // written, the flush, each rename).
@@ -99,8 +110,9 @@ using SaveProgress = std::function<void(int done, int total)>;
 Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionTable& table, const ListChange& change,
                                           const QString& todayText, const SaveProgress& progress = {});
 
-// One message naming every file of the report that was left as it was;
-// empty when there is none.
-QString problemsMessage(const ListRewriteReport& report);
+// One message naming the files of the report that were left as they were
+// (the first few, with the whole list in a text file of Temp); empty when
+// there is none.
+QString problemsMessage(const ListRewriteReport& report, const ProgramFolder& folder);
 
 } // namespace morrowby

@@ -60,10 +60,17 @@ Prompts::Answer QtPrompts::yesNoCancel(const QString& text)
 
 QString QtPrompts::input(const QString& prompt, const QString& title, const QString& proposed)
 {
+    return inputOrCancel(prompt, title, proposed).value_or(QString());
+}
+
+std::optional<QString> QtPrompts::inputOrCancel(const QString& prompt, const QString& title, const QString& proposed)
+{
     // The title as the caller gives it: an empty title stays empty.
     bool ok = false;
     const QString answer = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, proposed, &ok);
-    return ok ? answer : QString();
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 QString QtPrompts::saveFileName(const QString& title, const QString& proposedPath, const QString& filter)

@@ -17,6 +17,7 @@ public:
     bool yesNo(const QString& text) override;
     Answer yesNoCancel(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    std::optional<QString> inputOrCancel(const QString& prompt, const QString& title, const QString& proposed) override;
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& start) override;
     void beep() override;

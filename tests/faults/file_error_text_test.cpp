@@ -3,6 +3,7 @@
 
 // A failed save says why in the interface's language, with the path: the
 // common causes never show the system's English text.
+#include "core/bulk_write.h"
 #include "fault_fixture.h"
 #include "core/file_error_text.h"
 
@@ -64,6 +65,7 @@ TEST(FileErrorText, ASaveThatFailsSaysTheCauseInChinese)
         EXPECT_TRUE(message.contains(toQString(t.dir.report(today)))) << message.toStdString();
         QString words = message;
         words.remove(toQString(t.dir.root()));
+        words.remove(QString::fromLatin1(StagedSuffix)); // the new file, named beside its target
         EXPECT_FALSE(hasEnglish(words.remove("Report"))) << message.toStdString();
     }
 }

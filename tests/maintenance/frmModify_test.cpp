@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -165,7 +166,7 @@ TEST(Editor, DeletingThirdAndFifthRewritesEveryStoredFileAndOffersTheLoad)
     ASSERT_EQ(today.size(), 8u);
     EXPECT_EQ(today[3].count, CountValue{1.0});
     EXPECT_EQ(recordsOf(s.dir.report("sample.tx_")).size(), 8u);
-    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), report));
+    EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), report));
     EXPECT_FALSE(fs::exists(s.dir.report("tmp.tx_")));
 
     // The table changes only with the reload.
@@ -233,7 +234,7 @@ TEST(Editor, RewordingSecondQuestionChangesOnlyThatText)
         s.click(e.Command(6));
     });
     for (const auto& [name, old] : before) {
-        const DayRecords was = recordsOf(s.dir.report(name).parent_path().parent_path() / "Temp" / toPath(name));
+        const DayRecords was = recordsOf(latestBackup(s.dir.folder()) / toPath(name));
         const DayRecords now = recordsOf(s.dir.report(name));
         ASSERT_EQ(now.size(), 10u);
         for (int p = 0; p < 10; ++p) {
@@ -316,11 +317,11 @@ TEST(Editor, PagingAndMarksOnRowsWithoutAQuestion)
     });
 }
 
-TEST(Editor, TextsThatDoNotFitAreRefusedAndEmptyOnesKept)
+TEST(Editor, TextsThatDoNotFitAreRefusedEmptyOnesKeptAndCancelChangesNothing)
 {
     Editor s(3);
     s.inEditor([&](frmModify& e) {
-        // A double quote cannot be stored; a cancelled box gives the empty text.
+        // A double quote cannot be stored; an empty answer becomes the text.
         s.prompts.inputs = {QStringLiteral("他說\"好\""), QString()};
         e.chkC(0)->setChecked(true);
         e.chkC(1)->setChecked(true);
@@ -332,6 +333,14 @@ TEST(Editor, TextsThatDoNotFitAreRefusedAndEmptyOnesKept)
         EXPECT_EQ(s.context.edit.EditText[0], "問題 1");
         EXPECT_EQ(s.context.edit.EditText[1], "");
         EXPECT_EQ(e.labQues(1)->text(), "");
+
+        // 取消 keeps the question as it was.
+        s.prompts.cancelInputs = 1;
+        e.chkC(2)->setChecked(true);
+        s.click(e.Command(5));
+        EXPECT_EQ(s.prompts.asked.back().proposed, "問題 3");
+        EXPECT_EQ(s.context.edit.EditText[2], "問題 3");
+        EXPECT_EQ(e.labQues(2)->text(), "問題 3");
     });
     s.inEditor([&](frmModify& e) {
         // PrintDown with three questions shows them and seven empty rows:
@@ -421,7 +430,7 @@ TEST(Editor, TheSaveShowsItsProgressAndNamesWhatItLeftAlone)
     EXPECT_EQ(readBytes(s.dir.root() / "outside.sco"), outside) << "nothing written through the link";
     EXPECT_TRUE(fs::is_symlink(s.dir.report("10-11-1999.sco")));
     char copied[32] = {};
-    std::FILE* f = std::fopen((s.dir.root() / "Temp" / odd.filename()).c_str(), "rb");
+    std::FILE* f = std::fopen((latestBackup(s.dir.folder()) / odd.filename()).c_str(), "rb");
     ASSERT_NE(f, nullptr) << "copied into Temp under the same bytes";
     std::fread(copied, 1, sizeof copied - 1, f);
     std::fclose(f);
@@ -499,7 +508,7 @@ TEST(Editor, ASaveWithoutAChangeKeepsEveryByteAndBacksUpAnExactCopy)
     });
     ASSERT_EQ(report.size(), 5u);
     EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Report"), report));
-    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), report));
+    EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), report));
 }
 
 TEST(Editor, QuestionTextsAreShownAsWritten)
@@ -553,4 +562,32 @@ TEST(Editor, AfterItsSaveTheTallyWindowCountsAndSavesOnlyOnTheNewList)
     ASSERT_EQ(today.size(), 9u);
     EXPECT_EQ(today[4].text, "問題 6");
     EXPECT_EQ(today[4].count, CountValue{2.0});
+}
+
+// Three hundred files that do not fit: the message names twenty, says how
+// many more, points to the whole list in Temp, and its box fits a 1024 × 768
+// screen with its 確定 in reach. A name that is not UTF-8 shows its odd byte.
+TEST(Editor, AMessageOfManyFilesFitsTheScreen)
+{
+    Editor s;
+    for (int i = 0; i < 300; ++i)
+        s.dir.writeDayFile(QStringLiteral("01-%1-2000.sco").arg(i, 3, 10, QChar(u'0')), {1, 2, 3});
+    const fs::path odd = s.dir.root() / "Report" / fs::path(std::string("10-16-1999\xff.sco"));
+    s.dir.writeBytes(fs::relative(odd, s.dir.root()), "odd bytes");
+    s.inEditor([&](frmModify& e) {
+        e.chkC(0)->setChecked(true);
+        s.click(e.Command(5));
+        s.click(e.Command(6));
+    });
+    ASSERT_FALSE(s.prompts.messages().isEmpty());
+    const QString message = s.prompts.messages().last();
+    EXPECT_TRUE(message.contains("…還有 281 個檔案")) << message.toStdString();
+    const QByteArray list = readBytes(s.dir.root() / "Temp" / "沒有改寫的檔案.txt");
+    EXPECT_EQ(list.count("\r\n"), 301);
+    EXPECT_TRUE(list.contains("10-16-1999\\xFF.sco")) << "the odd byte shown, not lost";
+    QMessageBox box(QMessageBox::Information, ProgramTitle, message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.ensurePolished();
+    EXPECT_LE(box.sizeHint().height(), 768 - 60) << "the box with its 確定 fits below a title bar";
+    EXPECT_LE(box.sizeHint().width(), 1024);
 }

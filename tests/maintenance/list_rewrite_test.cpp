@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "maintenance/list_rewrite.h"
+#include "maintenance/rewrite_record.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
+#include "support/native_steps.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ TEST_F(ListRewrite, DeletingThirdAndFifthRenumbersEveryFileWithItsOwnCounts)
     ASSERT_EQ(deleteEntries(edit, origins, {2, 4}), 2);
     auto report = save();
     ASSERT_TRUE(report) << report.error().toStdString();
-    EXPECT_TRUE(report->problems.empty()) << problemsMessage(*report).toStdString();
+    EXPECT_TRUE(report->problems.empty()) << problemsMessage(*report, dir.folder()).toStdString();
 
     // The day was saved first under today's name, and rewritten with the rest.
     EXPECT_EQ(table.DayFileName, "10-15-1999.sco");
@@ -88,8 +90,8 @@ TEST_F(ListRewrite, DeletingThirdAndFifthRenumbersEveryFileWithItsOwnCounts)
     expectList("10-15-1999.sco", [](int p) { return p == 5 ? 7.0 : 0.0; });
     EXPECT_TRUE(readBytes(dir.report("10-12-1999.sco")).startsWith(big5("1,\"問題 1\",100\r\n2,\"問題 2\",101\r\n")));
 
-    // Temp holds every file that the report folder held before the save.
-    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Temp"), before));
+    // The backup holds every file that the report folder held before the save.
+    EXPECT_TRUE(sameFiles(folderBytes(latestBackup(dir.folder())), before));
     EXPECT_FALSE(fs::exists(dir.report("tmp.tx_")));
     EXPECT_EQ(readBytes(dir.report("列印資料.xls")), "workbook");
 }
@@ -161,20 +163,141 @@ TEST_F(ListRewrite, WithoutTempNothingIsWritten)
     EXPECT_EQ(table.DayFileName, TemplateFileName);
 }
 
-TEST_F(ListRewrite, AFailedBackupCopyRewritesNothing)
+TEST_F(ListRewrite, ABackupThatFailsPartWayRewritesNothingAndKeepsTheEarlierOne)
 {
     writeStoredFiles(dir, 10);
     load("10-14-1999.sco");
-    dir.writeBytes("Temp/10-13-1999.sco", "older copy");
-    fs::permissions(temp("10-13-1999.sco"), fs::perms::owner_read);
+    ASSERT_TRUE(save());
+    const fs::path earlier = latestBackup(dir.folder());
+    const FolderBytes earlierBytes = folderBytes(earlier);
     const FolderBytes before = folderBytes(dir.root() / "Report");
     ASSERT_FALSE(appendQuestion(edit, origins, QStringLiteral("新問題")));
-    auto report = save();
-    fs::permissions(temp("10-13-1999.sco"), fs::perms::owner_all);
-    ASSERT_FALSE(report);
-    EXPECT_TRUE(report.error().contains("10-13-1999.sco"));
-    EXPECT_TRUE(report.error().contains("沒有改寫任何檔案"));
+    {
+        NativeSteps steps;
+        steps.failAt(NativeStep::Create, 3, ENOSPC, dir.root() / "Temp");
+        auto report = save();
+        ASSERT_FALSE(report);
+        EXPECT_TRUE(report.error().contains("沒有改寫任何檔案")) << report.error().toStdString();
+        EXPECT_TRUE(report.error().contains("磁碟已滿")) << report.error().toStdString();
+    }
     EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), before));
+    EXPECT_EQ(latestBackup(dir.folder()), earlier);
+    EXPECT_TRUE(sameFiles(folderBytes(earlier), earlierBytes)) << "the earlier backup is untouched";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.root() / "Temp"), {}), 1) << "no half backup is left";
+}
+
+// A rename that fails part way: the message names the file it was (built
+// before the staged list changes), the rest waits with the commit record
+// and is finished by the next save, which then makes its own backup.
+TEST_F(ListRewrite, AFailedRenameNamesItsFileAndIsFinishedLater)
+{
+    writeStoredFiles(dir, 10);
+    load("10-14-1999.sco");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    edit.EditText[1] = QStringLiteral("改過的第二題");
+    {
+        NativeSteps steps;
+        // The first rename is the day's own save.
+        steps.failAt(NativeStep::Replace, 3, ENOSPC, dir.root() / "Report");
+        auto report = save();
+        ASSERT_FALSE(report);
+        EXPECT_TRUE(report.error().contains("1 個檔案已換成新的問題表")) << report.error().toStdString();
+        EXPECT_TRUE(report.error().contains(toQString(dir.report("10-13-1999.sco")) + QStringLiteral("：磁碟已滿")))
+            << report.error().toStdString();
+    }
+    EXPECT_TRUE(fs::exists(rewriteRecordPath(dir.folder())));
+    EXPECT_EQ(recordsOf(dir.report("10-12-1999.sco"))[1].text, "改過的第二題");
+    EXPECT_EQ(recordsOf(dir.report("10-13-1999.sco"))[1].text, "問題 2");
+
+    const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+    EXPECT_FALSE(finish.blocked) << finish.message.toStdString();
+    EXPECT_EQ(finish.finished, 3);
+    EXPECT_TRUE(finish.message.startsWith("上次修改問題清單時程式中斷，已完成 3 個檔案的改寫"))
+        << finish.message.toStdString();
+    EXPECT_FALSE(fs::exists(rewriteRecordPath(dir.folder())));
+    for (const auto& [name, old] : before)
+        EXPECT_EQ(recordsOf(dir.report(name))[1].text, "改過的第二題") << name.toStdString();
+    EXPECT_TRUE(sameFiles(folderBytes(latestBackup(dir.folder())), before));
+}
+
+TEST_F(ListRewrite, ARecordThatNoLongerMatchesChangesNothingAndStopsTheSave)
+{
+    writeStoredFiles(dir, 10);
+    load("10-14-1999.sco");
+    edit.EditText[1] = QStringLiteral("改過的第二題");
+    {
+        NativeSteps steps;
+        steps.failAt(NativeStep::Replace, 2, EIO, dir.root() / "Report");
+        ASSERT_FALSE(save());
+    }
+    // Another program changed a staged file meanwhile.
+    const fs::path staged = dir.root() / "Report" / ".10-13-1999.sco.morrowby-new";
+    ASSERT_TRUE(fs::exists(staged));
+    dir.writeBytes("Report/.10-13-1999.sco.morrowby-new", "changed by another program");
+    const FolderBytes now = folderBytes(dir.root() / "Report");
+
+    const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+    EXPECT_TRUE(finish.blocked);
+    EXPECT_TRUE(finish.message.contains("10-13-1999.sco")) << finish.message.toStdString();
+    EXPECT_TRUE(finish.message.contains(toQString(latestBackup(dir.folder())))) << finish.message.toStdString();
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), now));
+    EXPECT_TRUE(fs::exists(rewriteRecordPath(dir.folder())));
+
+    const fs::path backup = latestBackup(dir.folder());
+    auto report = save();
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("這次沒有改寫任何檔案")) << report.error().toStdString();
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), now));
+    EXPECT_EQ(latestBackup(dir.folder()), backup) << "no new backup over the one that holds the old set";
+}
+
+TEST_F(ListRewrite, TrailingBlankLinesAreRewrittenLikeAnyOtherFile)
+{
+    writeStoredFiles(dir, 3);
+    dir.writeBytes("Report/10-11-1999.sco", readBytes(dir.report("10-12-1999.sco")) + "\r\n\r\n");
+    load("10-14-1999.sco");
+    edit.EditText[0] = QStringLiteral("改過的");
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    EXPECT_TRUE(report->problems.empty()) << problemsMessage(*report, dir.folder()).toStdString();
+    EXPECT_EQ(recordsOf(dir.report("10-11-1999.sco"))[0].text, "改過的");
+}
+
+// A UTF-8 file whose first number, written back in code page 950, would
+// begin with the bytes of a byte-order mark: the save refuses it as the day
+// save does, instead of writing a file that no longer loads.
+TEST_F(ListRewrite, ANumberThatWouldReadAsAByteOrderMarkIsRefused)
+{
+    writeStoredFiles(dir, 2);
+    dir.writeBytes("Report/10-11-1999.sco",
+                   "\xEF\xBB\xBF" + QStringLiteral("嚜濃,\"問題 1\",1\r\n2,\"問題 2\",2\r\n").toUtf8());
+    const DayFileContent loaded = readDayRecords(dir.report("10-11-1999.sco"), 2);
+    ASSERT_FALSE(loaded.problem) << loaded.problem->message.toStdString();
+    ASSERT_EQ(loaded.records[0].number, "嚜濃") << "the file loads";
+    load("10-14-1999.sco");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    edit.EditText[1] = QStringLiteral("改過的");
+    auto report = save();
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("10-11-1999.sco 無法改寫")) << report.error().toStdString();
+    EXPECT_TRUE(report.error().contains("題號「嚜濃」不符合檔案格式")) << report.error().toStdString();
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), before));
+}
+
+TEST_F(ListRewrite, AMessageOfManyFilesShowsTwentyAndWritesTheWholeList)
+{
+    ListRewriteReport report;
+    for (int i = 0; i < 300; ++i)
+        report.problems.push_back({QStringLiteral("%1.sco").arg(i, 3, 10, QChar(u'0')), QStringLiteral("原因")});
+    const QString message = problemsMessage(report, dir.folder());
+    EXPECT_EQ(message.count(u'\n'), 1 + 19 + 2) << message.toStdString();
+    EXPECT_TRUE(message.contains("019.sco"));
+    EXPECT_FALSE(message.contains("020.sco"));
+    EXPECT_TRUE(message.contains("…還有 280 個檔案"));
+    const fs::path list = dir.root() / "Temp" / "沒有改寫的檔案.txt";
+    EXPECT_TRUE(message.contains(toQString(list)));
+    EXPECT_EQ(readBytes(list).count("\r\n"), 300);
+    EXPECT_TRUE(readBytes(list).contains("299.sco：原因"));
 }
 
 TEST_F(ListRewrite, FilesThatDoNotFitAreLeftAsTheyWereAndNamedInOneMessage)
@@ -192,7 +315,7 @@ TEST_F(ListRewrite, FilesThatDoNotFitAreLeftAsTheyWereAndNamedInOneMessage)
     ASSERT_TRUE(report) << report.error().toStdString();
     EXPECT_EQ(readBytes(dir.report("10-10-1999.sco")), shortFile);
     EXPECT_EQ(readBytes(dir.report("10-11-1999.sco")), badFile);
-    const QString message = problemsMessage(*report);
+    const QString message = problemsMessage(*report, dir.folder());
     EXPECT_TRUE(message.contains("10-10-1999.sco")) << message.toStdString();
     EXPECT_TRUE(message.contains("少於問題數"));
     EXPECT_TRUE(message.contains("10-11-1999.sco"));
@@ -215,7 +338,7 @@ TEST_F(ListRewrite, ASecondSaveStartsFromTheFirstAndLeavesTheOldTableOut)
     deleteEntries(edit, origins, {0});
     auto second = save(9);
     ASSERT_TRUE(second) << second.error().toStdString();
-    EXPECT_TRUE(second->problems.empty()) << problemsMessage(*second).toStdString();
+    EXPECT_TRUE(second->problems.empty()) << problemsMessage(*second, dir.folder()).toStdString();
     for (int d = 0; d < DayNames.size(); ++d) {
         const DayRecords r = recordsOf(dir.report(DayNames[d]));
         ASSERT_EQ(r.size(), 8u);

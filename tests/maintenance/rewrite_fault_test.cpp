@@ -9,9 +9,11 @@
 // The limits and kills run in a forked child, so that the test keeps its own.
 #include "core/bulk_write.h"
 #include "maintenance/list_rewrite.h"
+#include "maintenance/rewrite_record.h"
 #include "maintenance/working_copy_edit.h"
 #include "stored_files.h"
 #include "support/file_size_limit.h"
+#include "support/native_steps.h"
 #include "support/small_disk.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +94,14 @@ struct Scene {
             dir.writeBytes(fs::path("Report") / toPath(name), bytes);
     }
 
-    // Each round of a test starts from the old files and an empty Temp.
+    // Each round of a test starts from the old files and an empty Temp, with
+    // nothing a killed round left.
     void startRound()
     {
+        fs::remove(rewriteRecordPath(dir.folder()));
+        for (const auto& entry : fs::directory_iterator(dir.root() / "Report"))
+            if (isStagedFileName(entry.path().filename().native()))
+                fs::remove(entry.path());
         putBackOld();
         fs::remove_all(dir.root() / "Temp");
         fs::create_directory(dir.root() / "Temp");
@@ -181,7 +188,7 @@ TEST(ListRewriteFault, AWriteThatFailsChangesNoStoredFile)
     int fresh = -1;
     ASSERT_TRUE(countNew(s, fresh));
     EXPECT_EQ(fresh, 0) << "no stored file holds the new list";
-    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before)) << "the backup is whole";
+    EXPECT_TRUE(latestBackup(s.dir.folder()).empty()) << "no unfinished backup is left";
 }
 
 TEST(ListRewriteFault, TheMessageNamesTheFileAndTheCause)
@@ -206,7 +213,7 @@ TEST(ListRewriteFault, TheMessageNamesTheFileAndTheCause)
     int fresh = -1;
     ASSERT_TRUE(countNew(s, fresh));
     EXPECT_EQ(fresh, 0);
-    EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before));
+    EXPECT_TRUE(latestBackup(s.dir.folder()).empty()) << "no unfinished backup is left";
 
     // With room again the same save goes through.
     fs::remove(s.dir.root() / "filler");
@@ -220,8 +227,13 @@ TEST(ListRewriteFault, AFileSizeLimitAtEveryByteLeavesAllOldOrAllNew)
 {
     Scene s;
     s.make(3, 1, 1);
-    const qint64 top = std::max(s.largest(s.after), qint64(40));
-    for (qint64 limit = 0; limit <= top; ++limit) {
+    // Every byte of the stored files, then room for the commit record too.
+    std::vector<qint64> limits;
+    for (qint64 limit = 0; limit <= std::max(s.largest(s.after), qint64(40)); ++limit)
+        limits.push_back(limit);
+    const qint64 top = 1 << 16;
+    limits.push_back(top);
+    for (const qint64 limit : limits) {
         SCOPED_TRACE(limit);
         s.startRound();
         const int code = inChild([&] { return saveUnderLimit(s, rlim_t(limit)); });
@@ -232,15 +244,18 @@ TEST(ListRewriteFault, AFileSizeLimitAtEveryByteLeavesAllOldOrAllNew)
         ASSERT_TRUE(countNew(s, fresh));
         EXPECT_EQ(fresh, code == Saved ? int(s.after.size()) : 0);
         if (code == Saved) {
-            EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before));
+            EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before));
         }
         if (limit == top) {
-            EXPECT_EQ(code, Saved) << "every file fits under the last limit";
+            EXPECT_EQ(code, Saved) << "every file and the record fit under the last limit";
         }
     }
 }
 
-TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
+// Killed at every step of the save, then started again: every stored file
+// holds the old list or every one the new (the start finishes the renames
+// that a commit record lists), and whenever any is new the backup is whole.
+TEST(ListRewriteFault, KilledAtAnyStepTheNextStartLeavesAllOldOrAllNew)
 {
     Scene s;
     s.make(3, 2, 2);
@@ -260,7 +275,7 @@ TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
         close(pipeFds[1]);
     }
     ASSERT_GT(steps, 5);
-    for (int at = 0; at <= steps; ++at) {
+    for (int at = 1; at <= steps; ++at) {
         SCOPED_TRACE(at);
         s.startRound();
         const int code = inChild([&] {
@@ -270,18 +285,87 @@ TEST(ListRewriteFault, KilledAtAnyStepEveryFileIsOldOrNewAndTheBackupWhole)
             });
             return report ? 0 : 1;
         });
-        ASSERT_EQ(code, at == 0 ? 0 : 128 + SIGKILL);
+        ASSERT_EQ(code, 128 + SIGKILL);
+        const RewriteFinish finish = finishInterruptedRewrite(s.dir.folder());
+        EXPECT_FALSE(finish.blocked) << finish.message.toStdString();
         int fresh = -1;
         ASSERT_TRUE(countNew(s, fresh, true));
+        EXPECT_TRUE(fresh == 0 || fresh == int(s.after.size())) << fresh << " of " << s.after.size() << " new";
         if (fresh > 0) {
-            EXPECT_TRUE(sameFiles(folderBytes(s.dir.root() / "Temp"), s.before))
+            EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before))
                 << "a stored file changed before the backup was whole";
         }
     }
     // The next save clears what a killed one left beside the stored files.
-    s.putBackOld();
+    s.startRound();
     ASSERT_TRUE(s.save());
     int fresh = -1;
     EXPECT_TRUE(countNew(s, fresh));
     EXPECT_EQ(fresh, int(s.after.size()));
+}
+
+// Real kills in the rename phase of a save of a few thousand files, at a
+// spread of renames: the next start finishes the rewrite, says so, and the
+// backup holds the whole old set.
+TEST(ListRewriteFault, KilledDuringTheRenamesTheNextStartFinishesTheRewrite)
+{
+    Scene s;
+    s.make(35, 1500, 0);
+    const int files = int(s.after.size());
+    for (const int k : {1, 2, files / 3, files - 1, files}) {
+        SCOPED_TRACE(k);
+        s.startRound();
+        const int code = inChild([&] {
+            NativeSteps watch;
+            watch.failAt(NativeStep::Replace, k, 0, s.dir.root() / "Report", [] { raise(SIGKILL); });
+            return s.save() ? 0 : 1;
+        });
+        ASSERT_EQ(code, 128 + SIGKILL);
+        const RewriteFinish finish = finishInterruptedRewrite(s.dir.folder());
+        ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+        EXPECT_EQ(finish.finished, files - k + 1);
+        EXPECT_TRUE(finish.message.startsWith(
+            QStringLiteral("上次修改問題清單時程式中斷，已完成 %1 個檔案的改寫").arg(files - k + 1)))
+            << finish.message.toStdString();
+        int fresh = -1;
+        ASSERT_TRUE(countNew(s, fresh));
+        EXPECT_EQ(fresh, files) << "no staged file is left and every stored file is new";
+        EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before));
+        EXPECT_FALSE(fs::exists(rewriteRecordPath(s.dir.folder())));
+    }
+}
+
+// Killed while the backup is written: the earlier backup stays whole, and
+// the next save makes a whole one of its own.
+TEST(ListRewriteFault, KilledDuringTheBackupTheEarlierBackupSurvives)
+{
+    Scene s;
+    s.make(3, 20, 0);
+    s.startRound();
+    ASSERT_TRUE(s.save());
+    const fs::path earlier = latestBackup(s.dir.folder());
+    const FolderBytes earlierBytes = folderBytes(earlier);
+    s.putBackOld();
+    for (const int k : {1, 10, 22}) {
+        SCOPED_TRACE(k);
+        const int code = inChild([&] {
+            NativeSteps watch;
+            watch.failAt(NativeStep::Create, k, 0, s.dir.root() / "Temp", [] { raise(SIGKILL); });
+            return s.save() ? 0 : 1;
+        });
+        ASSERT_EQ(code, 128 + SIGKILL);
+        EXPECT_EQ(latestBackup(s.dir.folder()), earlier);
+        EXPECT_TRUE(sameFiles(folderBytes(earlier), earlierBytes));
+        int fresh = -1;
+        ASSERT_TRUE(countNew(s, fresh, true));
+        EXPECT_EQ(fresh, 0);
+    }
+    ASSERT_TRUE(s.save());
+    EXPECT_NE(latestBackup(s.dir.folder()), earlier);
+    EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before));
+    EXPECT_TRUE(sameFiles(folderBytes(earlier), earlierBytes));
+    int hidden = 0;
+    for (const auto& entry : fs::directory_iterator(s.dir.root() / "Temp"))
+        hidden += entry.path().filename().native().front() == '.';
+    EXPECT_EQ(hidden, 0) << "the half backup of a killed save is removed";
 }

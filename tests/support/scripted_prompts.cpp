@@ -59,9 +59,19 @@ Prompts::Answer ScriptedPrompts::yesNoCancel(const QString& text)
     return takeNext(choices, true) ? Answer::Yes : Answer::No;
 }
 
-QString ScriptedPrompts::input(const QString& prompt, const QString& /*title*/, const QString& proposed)
+QString ScriptedPrompts::input(const QString& prompt, const QString& title, const QString& proposed)
+{
+    return inputOrCancel(prompt, title, proposed).value_or(QString());
+}
+
+std::optional<QString> ScriptedPrompts::inputOrCancel(const QString& prompt, const QString& /*title*/,
+                                                      const QString& proposed)
 {
     asked.push_back({QStringLiteral("input"), prompt, proposed});
+    if (cancelInputs > 0) {
+        --cancelInputs;
+        return std::nullopt;
+    }
     return takeNext(inputs, proposed);
 }
 

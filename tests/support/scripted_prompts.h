@@ -27,6 +27,9 @@ public:
     std::deque<Answer> answers;
     // Answers for input boxes, taken in order; without one, the proposed text.
     std::deque<QString> inputs;
+    // The next this many input boxes are cancelled (an empty answer for
+    // input(), nothing for inputOrCancel()).
+    int cancelInputs = 0;
     std::deque<QString> saveFiles;
     // Answers for folder choosers, taken in order; without one, a cancel.
     std::deque<QString> folders;
@@ -42,6 +45,7 @@ public:
     bool yesNo(const QString& text) override;
     Answer yesNoCancel(const QString& text) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    std::optional<QString> inputOrCancel(const QString& prompt, const QString& title, const QString& proposed) override;
     // Answers `saveFiles` in order; without one, the proposed path.
     QString saveFileName(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& start) override;

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The Morrowby developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// The commit record of a rewrite of the stored files: once every new file is
+// staged beside its target and on disk, a small record says which staged
+// file replaces which target (with the new file's size and checksum) and
+// which backup holds the files as they were. Only then are the staged files
+// renamed; the record goes when the last rename is on disk. A run killed
+// between the two leaves the record, and the next start (or the next save of
+// the editor) finishes the renames from it, so the stored files never stay a
+// mix of two question lists.
+#include "core/program_folder.h"
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace morrowby {
+
+// The record lies in the program folder, beside the report folder.
+fs::path rewriteRecordPath(const ProgramFolder& folder);
+
+struct RewriteRecordEntry {
+    QString target; // a stored file, by name in the report folder
+    QString staged; // its new content, beside it
+    qint64 size = 0;
+    QByteArray sha256; // of the new content, as hex
+};
+
+struct RewriteRecord {
+    QString backup; // the backup folder of the change, by name in Temp
+    std::vector<RewriteRecordEntry> entries;
+};
+
+QByteArray encodeRewriteRecord(const RewriteRecord& record);
+std::optional<RewriteRecord> parseRewriteRecord(QByteArrayView bytes);
+// The checksum the record keeps of a file's content.
+QByteArray contentSum(QByteArrayView bytes);
+
+// Written whole (or not at all) and on disk before it returns.
+Failure writeRewriteRecord(const ProgramFolder& folder, const RewriteRecord& record);
+Failure removeRewriteRecord(const ProgramFolder& folder);
+
+// What the finishing of an interrupted rewrite did.
+struct RewriteFinish {
+    bool found = false;   // a record was left behind
+    bool blocked = false; // it could not be finished: the record stays, nothing changed
+    int finished = 0;     // files replaced now
+    QString message;      // for the operator; empty when there is nothing to say
+};
+
+// Finishes the rewrite a record left behind: when every staged file matches
+// the record (or its target already holds the new content), the staged files
+// replace their targets, the folder is flushed and the record removed. When a
+// staged file is missing or differs, nothing changes and the message names
+// the files and the backup.
+RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder);
+
+} // namespace morrowby
