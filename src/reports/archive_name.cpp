@@ -63,4 +63,31 @@ Result<fs::path> archivePath(const fs::path& archiveFolder, const QString& name)
     return archiveFolder / toPath(name + Extension);
 }
 
+fs::path freeArchivePath(const fs::path& wanted)
+{
+    const auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(p, ec));
+    };
+    if (!taken(wanted))
+        return wanted;
+    const QString stem = toQString(wanted.stem());
+    const fs::path extension = wanted.extension();
+    for (int n = 2;; ++n) {
+        fs::path next = wanted.parent_path() / toPath(stem + u'-' + QString::number(n));
+        next += extension;
+        if (!taken(next))
+            return next;
+    }
+}
+
+QString renamedArchiveNote(const fs::path& wanted, const fs::path& taken, const QString& what)
+{
+    if (wanted == taken)
+        return QString();
+    return QStringLiteral("%1 資料夾中已有 %2，沒有取代它：%3改存成 %4。")
+        .arg(toQString(wanted.parent_path().filename()), toQString(wanted.filename()), what,
+             toQString(taken.filename()));
+}
+
 } // namespace morrowby

@@ -23,4 +23,12 @@ Failure archiveNameProblem(const QString& name);
 // why the name cannot be used.
 Result<fs::path> archivePath(const fs::path& archiveFolder, const QString& name);
 
+// An archive never replaces another: `wanted` when nothing stands at that
+// name, else the first free "<name>-2.xls", "<name>-3.xls", ...
+fs::path freeArchivePath(const fs::path& wanted);
+
+// "<folder> 資料夾中已有 <wanted>，…改存成 <taken>。" when the name had to
+// change, for `what` (the workbook archived); empty when it did not.
+QString renamedArchiveNote(const fs::path& wanted, const fs::path& taken, const QString& what);
+
 } // namespace morrowby

@@ -3,6 +3,7 @@
 
 #include "reports/daily_log_export.h"
 
+#include "reports/archive_name.h"
 #include "reports/table_charts.h"
 
 #include <algorithm>
@@ -11,6 +12,15 @@
 namespace morrowby {
 
 namespace {
+
+// A question number is stored as the number it is, as a spreadsheet stores
+// a typed "1"; anything else stays the text it is.
+CellValue numberCell(const QString& number)
+{
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    return ok ? CellValue{double(n)} : CellValue{number};
+}
 
 class DailyLogRun {
 public:
@@ -43,9 +53,10 @@ public:
         // Each test reads the sheet count again, in the order of the cases.
         if (countIs([](int n) { return n < DaysPerLog; }) && found != 0)
             update(DailyLogCase::Update);
-        else if (countIs([](int n) { return n < DaysPerLog; }) && found == 0)
-            add();
-        else if (countIs([](int n) { return n >= DaysPerLog; }) && found == 0) {
+        else if (countIs([](int n) { return n < DaysPerLog; }) && found == 0) {
+            if (!add())
+                return outcome_;
+        } else if (countIs([](int n) { return n >= DaysPerLog; }) && found == 0) {
             if (!archive())
                 return outcome_;
         } else if (countIs([](int n) { return n >= DaysPerLog; }) && found != 0)
@@ -92,16 +103,24 @@ private:
         writeDaySheet();
     }
 
-    void add()
+    // False when the export stopped: without a sheet of its own the counts
+    // would land on another day's sheet.
+    bool add()
     {
         outcome_.taken = DailyLogCase::Add;
-        // The new sheet stands before the active one and is made active;
-        // worksheet 1 is that sheet when the log was saved with its first
-        // sheet active, as every export leaves it.
-        tryStep([&] { app_->addWorksheet(); });
-        tryStep([&] { app_->worksheet(1)->setName(today_); });
+        // A new sheet stands before the active one, which is whatever sheet
+        // the log was last saved with in front: the first sheet is made
+        // active first, so that today's sheet goes before every other day,
+        // and the sheet named is the one added, never one found by place.
+        tryStep([&] { app_->worksheet(1)->activate(); });
+        std::unique_ptr<Worksheet> added;
+        if (!tryStep([&] { added = app_->addWorksheet(); }) || !tryStep([&] { added->setName(today_); })) {
+            stop(QStringLiteral("無法在每日紀錄活頁簿中新增今天的工作表 %1，沒有寫入任何資料。").arg(today_));
+            return false;
+        }
         putCell(*app_, QStringLiteral("A1:C50"), QString());
         writeDaySheet();
+        return true;
     }
 
     // False when the export stopped: the old log could not be set aside, or
@@ -118,7 +137,8 @@ private:
         }
         setting_.prompts.message(DailyLogArchiveNotice);
 
-        const fs::path archived = setting_.folder.output() / toPath(today_ + QStringLiteral(".xls"));
+        const fs::path wanted = setting_.folder.output() / toPath(today_ + QStringLiteral(".xls"));
+        const fs::path archived = freeArchivePath(wanted);
         try {
             app_->saveWorkbookAs(1, archived);
         } catch (const SpreadsheetError& e) {
@@ -129,6 +149,9 @@ private:
                     .arg(toQString(archived), DailyLogFileName, e.message()));
             return false;
         }
+        if (const QString note = renamedArchiveNote(wanted, archived, QStringLiteral("原本的每日紀錄"));
+            !note.isEmpty())
+            setting_.prompts.message(note);
         tryStep([&] { app_->closeAll(); });
         try {
             app_->openWorkbook(templ);
@@ -155,7 +178,7 @@ private:
         for (int p = 0; p < n; ++p) {
             // An empty count is written as 0, the value it stands for.
             const double count = table_.QuesCnt[std::size_t(p)].value_or(0.0);
-            rows.push_back({table_.QuesNum[std::size_t(p)], table_.QuesText[std::size_t(p)], count});
+            rows.push_back({numberCell(table_.QuesNum[std::size_t(p)]), table_.QuesText[std::size_t(p)], count});
             total += count;
         }
         putRows(*app_, 3, 1, rows);

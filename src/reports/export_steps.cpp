@@ -129,6 +129,32 @@ std::unique_ptr<Application> startOffice(const ExportSetting& setting, const QSt
     return nullptr;
 }
 
+bool openExportWorkbook(Application& app, const ExportSetting& setting, const fs::path& workbook,
+                        const QString& alreadyDone)
+{
+    try {
+        app.openWorkbook(workbook);
+        return true;
+    } catch (const SpreadsheetError& e) {
+        QString text
+            = QStringLiteral("無法開啟活頁簿 %1，這次沒有寫入任何資料。\n%2").arg(toQString(workbook), e.message());
+        if (!alreadyDone.isEmpty())
+            text += u'\n' + alreadyDone;
+        setting.prompts.message(text);
+        tryStep([&] { app.quit(); });
+        return false;
+    }
+}
+
+bool templatePresent(const ExportSetting& setting, const fs::path& templ)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(templ, ec))
+        return true;
+    setting.prompts.message(QStringLiteral("找不到範本 %1，這次沒有寫入任何資料。").arg(toQString(templ)));
+    return false;
+}
+
 QString archivedNote(const fs::path& copy)
 {
     return QStringLiteral("目前的活頁簿已備份為 %1，沒有其他變更。").arg(toQString(copy));
@@ -140,19 +166,22 @@ std::optional<fs::path> archiveWorkbook(const ExportSetting& setting, const fs::
     const QString name = setting.prompts.input(ArchiveNamePrompt, QString(), serialNumber(archivedWorkbooks));
     if (name.isEmpty())
         return std::nullopt;
-    const auto target = archivePath(archiveFolder, name);
-    if (!target) {
-        setting.prompts.message(target.error());
+    const auto named = archivePath(archiveFolder, name);
+    if (!named) {
+        setting.prompts.message(named.error());
         return std::nullopt;
     }
-    if (auto failure = copyFileAtomically(workbook, *target)) {
+    const fs::path target = freeArchivePath(*named);
+    if (auto failure = copyFileAtomically(workbook, target)) {
         setting.prompts.message(
             QStringLiteral("無法把活頁簿 %1 備份為 %2。\n%3\n請確認活頁簿與 %4 資料夾都在、磁碟也還有空間。"
                            "匯出已停止，目前的活頁簿沒有變更。")
-                .arg(toQString(workbook), toQString(*target), failure->message, toQString(archiveFolder.filename())));
+                .arg(toQString(workbook), toQString(target), failure->message, toQString(archiveFolder.filename())));
         return std::nullopt;
     }
-    return *target;
+    if (const QString note = renamedArchiveNote(*named, target, QStringLiteral("目前的活頁簿")); !note.isEmpty())
+        setting.prompts.message(note);
+    return target;
 }
 
 } // namespace morrowby

@@ -73,6 +73,16 @@ bool saveExport(Application& app, const ExportSetting& setting, const fs::path& 
 // did before, such as an archive copy.
 std::unique_ptr<Application> startOffice(const ExportSetting& setting, const QString& alreadyDone = {});
 
+// Opens the workbook an export writes. One that cannot be opened ends the
+// export at once with the open's own reason (and `alreadyDone`), and the
+// office is ended: nothing after it runs. True when it is open.
+bool openExportWorkbook(Application& app, const ExportSetting& setting, const fs::path& workbook,
+                        const QString& alreadyDone = {});
+
+// The template of a new book is missing: told before anything is archived,
+// copied or started. True when it is there.
+bool templatePresent(const ExportSetting& setting, const fs::path& templ);
+
 // What an export says when the office does not start after the archive copy.
 QString archivedNote(const fs::path& copy);
 
@@ -91,6 +101,8 @@ template <class View, class Begin>
 void beginNewBook(View& view, const ExportSetting& setting, const fs::path& workbook, const QString& templateName,
                   const fs::path& archiveFolder, Begin begin)
 {
+    if (!templatePresent(setting, setting.folder.reportFile(templateName)))
+        return;
     std::error_code ec;
     if (!fs::exists(workbook, ec)) {
         // Nothing to lose: the new book is begun at once.

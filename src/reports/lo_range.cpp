@@ -64,7 +64,8 @@ void LoRange::setValues(const CellRows& rows)
     if (!fits)
         throw SpreadsheetError(QStringLiteral("寫入 %1 的資料大小不符").arg(address_));
     // A data array takes a text as a text (also "=..."), a number as a
-    // number, and nothing (void) as an empty cell.
+    // number, and the empty text as an empty cell; nothing (void) would
+    // become #N/A.
     uno::Sequence<uno::Sequence<uno::Any>> data(height);
     auto* outRows = data.getArray();
     for (int r = 0; r < height; ++r) {
@@ -72,10 +73,12 @@ void LoRange::setValues(const CellRows& rows)
         auto* out = outRows[r].getArray();
         for (int c = 0; c < width; ++c) {
             const CellValue& v = rows[std::size_t(r)][std::size_t(c)];
-            if (const auto* text = std::get_if<QString>(&v); text && !text->isEmpty())
-                out[c] <<= ou(*text);
-            else if (const auto* number = std::get_if<double>(&v))
+            if (const auto* number = std::get_if<double>(&v))
                 out[c] <<= *number;
+            else if (const auto* text = std::get_if<QString>(&v))
+                out[c] <<= ou(*text);
+            else
+                out[c] <<= OUString();
         }
     }
     session_->call(QStringLiteral("寫入 %1").arg(address_),

@@ -30,7 +30,8 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     if (progress)
         view.Progress();
     tryStep([&] { app->setVisible(true); });
-    tryStep([&] { app->openWorkbook(source); });
+    if (!openExportWorkbook(*app, setting, source, alreadyDone))
+        return;
     if (newSheet)
         tryStep([&] { app->addWorksheet(); });
     writeRankingSheet(*app, view);

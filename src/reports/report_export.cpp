@@ -45,7 +45,8 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
         setting.prompts.message(WrongFormatMessage);
         return;
     }
-    tryStep([&] { app->openWorkbook(source); });
+    if (!openExportWorkbook(*app, setting, source, alreadyDone))
+        return;
     if (sheet == Sheet::Added)
         tryStep([&] { app->addWorksheet(); });
     else if (sheet == Sheet::Emptied)
@@ -107,7 +108,9 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
             totalFits = totalFits && addCount(total, count);
         }
         columns.push_back(std::move(column));
-        if (totalFits)
+        // A day that could not be read at all has no total, as it has no
+        // counts: a 0 would read as a day without mail.
+        if (totalFits && (read > 0 || n == 0))
             totals[0].push_back(double(total));
         else
             totals[0].push_back(std::monostate{});

@@ -15,6 +15,7 @@
 #include "xls_reader.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -32,9 +33,9 @@ protected:
 
     fs::path log() const { return dir.report(DailyLogFileName); }
 
-    // A log whose sheets carry the given names and a title each, the first
-    // one active, written by the office itself.
-    void makeLog(const QStringList& names)
+    // A log whose sheets carry the given names and a title each, sheet
+    // `active` (from 1) in front, written by the office itself.
+    void makeLog(const QStringList& names, int active = 1)
     {
         auto app = startLibreOffice();
         app->newWorkbook(int(names.size()));
@@ -42,9 +43,15 @@ protected:
             app->worksheet(i + 1)->setName(names[i]);
             app->worksheet(i + 1)->range("B1")->setValue(QStringLiteral("Morrowby(") + names[i] + ")");
         }
-        app->worksheet(1)->activate();
+        app->worksheet(active)->activate();
         app->saveWorkbookAs(1, log());
         app->quit();
+    }
+    // The office's lock files left in Report.
+    QStringList lockFiles() const
+    {
+        return QDir(toQString(dir.root() / "Report"))
+            .entryList({QStringLiteral(".~lock*")}, QDir::Files | QDir::Hidden | QDir::System);
     }
     DailyLogOutcome run(const QuestionTable& table, const QString& today)
     {
@@ -85,7 +92,8 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
         EXPECT_TRUE(s.cell(a).bold) << a;
     }
     EXPECT_EQ(s.cell("A2").text, "題號");
-    EXPECT_EQ(s.cell("A14").text, "12");
+    EXPECT_TRUE(s.cell("A14").isNumber) << "a question number is stored as a number";
+    EXPECT_EQ(s.cell("A14").number, 12);
     EXPECT_EQ(s.cell("B14").text, "如何設定第 12 項？");
     EXPECT_EQ(s.cell("C14").number, 8);
     EXPECT_FALSE(s.cells.count("A15") || s.cells.count("C15"));
@@ -98,12 +106,30 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     }
     EXPECT_EQ(s.cell("B16").fill, 23);
     EXPECT_FALSE(s.cell("B16").isText);
+    EXPECT_EQ(s.cell("B16").error, 0);
+    EXPECT_EQ(lockFiles(), QStringList{});
+
+    // Another full log put in place on the same day: the first archive
+    // stays, the second takes the next free name, and the message names it.
+    fs::remove(log());
+    fs::copy_file(test::installationReport() / toPath(DailyLogFileName), log());
+    prompts.asked.clear();
+    ASSERT_EQ(run(table, QStringLiteral("10-15-1999")).taken, DailyLogCase::Archive);
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{DailyLogArchiveNotice,
+                           "Output 資料夾中已有 10-15-1999.xls，沒有取代它：原本的每日紀錄改存成 10-15-1999-2.xls。",
+                           DoneMessage}));
+    EXPECT_EQ(readXls(dir.root() / "Output" / "10-15-1999.xls").names(), supplied);
+    EXPECT_EQ(readXls(dir.root() / "Output" / "10-15-1999-2.xls").names(), supplied);
 }
 
+// The log as an operator leaves it after looking at an older day in an
+// office: saved with its last sheet in front. Today's sheet still goes
+// before every other, and no other day's sheet is renamed or emptied.
 TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
 {
     const QStringList days{"10-14-1999", "10-13-1999", "10-12-1999"};
-    makeLog(days);
+    makeLog(days, 3);
 
     EXPECT_EQ(run(test::tableOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QuestionText), "10-15-1999").taken,
               DailyLogCase::Add);
@@ -111,7 +137,11 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
     EXPECT_EQ(book.names(), QStringList{"10-15-1999"} + days);
     EXPECT_EQ(book.selected(), 1);
     EXPECT_EQ(book.sheet("10-15-1999").cell("C16").number, 78);
-    EXPECT_EQ(book.sheet("10-13-1999").cell("B1").text, "Morrowby(10-13-1999)");
+    for (const QString& day : days)
+        EXPECT_EQ(book.sheet(day).cell("B1").text, "Morrowby(" + day + ")") << day.toStdString();
+    EXPECT_EQ(book.sheet("10-15-1999").cell("B1").text, "Morrowby(10-15-1999)");
+    EXPECT_EQ(book.sheet("10-15-1999").cell("B1").fill, 23);
+    EXPECT_EQ(lockFiles(), QStringList{});
 
     // Later the same day, with fewer questions: the old rows go.
     prompts.asked.clear();
@@ -128,6 +158,8 @@ TEST_F(DailyLogOffice, ThreeDaysGrowToFourAndTheSameDayIsRewritten)
     EXPECT_EQ(s.cell("C7").fill, 23);
     for (const char* a : {"A8", "C12", "A16", "C16"})
         EXPECT_FALSE(s.cell(a).isText || s.cell(a).isNumber) << a;
+    for (const QString& day : days)
+        EXPECT_EQ(book.sheet(day).cell("B1").text, "Morrowby(" + day + ")") << day.toStdString();
 }
 
 TEST_F(DailyLogOffice, TodayInAFullLogIsRewrittenWithoutANewSheet)

@@ -168,8 +168,8 @@ TEST_F(DailyLog, DaySheetOfTwelveQuestions)
     EXPECT_EQ(s.text("C2"), "次數");
     for (int r = 3; r <= 14; ++r) {
         SCOPED_TRACE(r);
-        // Numbers as texts, counts as numbers, an empty count as 0.
-        EXPECT_EQ(s.value(QStringLiteral("A%1").arg(r)), CellValue{QString::number(r - 2)});
+        // Numbers and counts as numbers, an empty count as 0.
+        EXPECT_EQ(s.value(QStringLiteral("A%1").arg(r)), CellValue{double(r - 2)});
         EXPECT_EQ(s.value(QStringLiteral("C%1").arg(r)), CellValue{counts[r - 3].value_or(0.0)});
     }
     EXPECT_EQ(s.value("B4"), CellValue{QStringLiteral("=SUM(A1:A2) 不是公式")});

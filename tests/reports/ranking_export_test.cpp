@@ -151,12 +151,16 @@ TEST(RankingExportNewBook, ArchivesTheWorkbookAndStartsANewOneFromTheStarter)
     EXPECT_EQ(trace, (std::vector<QString>{"Progress", DoneMessage})); // animation before the name is asked
     EXPECT_EQ(t.office.running, 0);
 
-    // the next proposal counts the new copy; an existing name is replaced
+    // the next proposal counts the new copy; an existing name is never
+    // replaced: the copy takes the next free one, and the message names it
     t.prompts.inputs = {"000"};
     rankingNewBook(t.view, t.setting);
-    EXPECT_EQ(t.prompts.asked.back().kind, "message");
-    EXPECT_EQ(t.prompts.asked[t.prompts.asked.size() - 2].proposed, "001");
-    EXPECT_EQ(t.workbook(t.dir.root() / "Score" / "000.xls").sheetNames(), QStringList{"起始"});
+    ASSERT_GE(t.prompts.asked.size(), 3u);
+    EXPECT_EQ(t.prompts.asked[t.prompts.asked.size() - 3].proposed, "001");
+    EXPECT_EQ(t.prompts.messages().mid(t.prompts.messages().size() - 2),
+              (QStringList{"Score 資料夾中已有 000.xls，沒有取代它：目前的活頁簿改存成 000-2.xls。", DoneMessage}));
+    EXPECT_EQ(readBytes(t.dir.root() / "Score" / "000.xls"), before);
+    EXPECT_EQ(t.workbook(t.dir.root() / "Score" / "000-2.xls").sheetNames(), QStringList{"起始"});
 }
 
 TEST(RankingExportNewBook, AnEmptyAnswerCopiesNothingAndStartsNoOffice)

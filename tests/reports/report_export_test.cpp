@@ -247,7 +247,7 @@ TEST(ReportExport, UnreadableOrShortDayFilesLeaveTheirMissingCountsEmpty)
     EXPECT_EQ(s.value("C16"), CellValue{45.0});
     EXPECT_EQ(s.text("D2"), "10-16-1999");
     EXPECT_EQ(s.value("D3"), CellValue{});
-    EXPECT_EQ(s.value("D16"), CellValue{0.0});
+    EXPECT_EQ(s.value("D16"), CellValue{}) << "a day not read has no total, as it has no counts";
     EXPECT_EQ(s.value("E3"), CellValue{30.0}); // the day after is read in full
     EXPECT_EQ(s.value("E16"), CellValue{426.0});
 
@@ -302,13 +302,16 @@ TEST(ReportExport, AFailingStepIsSkippedAndTheRestRuns)
     EXPECT_EQ(s.text("A1"), "Morrowby");
     EXPECT_EQ(t.prompts.messages(), QStringList{DoneMessage});
 
-    ReportExport u; // not even the workbook opens: nothing to save, and it is said so
+    ReportExport u; // not even the workbook opens: the export ends there with the open's reason
     u.office.failing = {"Workbooks.Open"};
     const QByteArray before = readBytes(u.dir.report(ReportWorkbook));
     reportNewSheet(u.view, u.setting, 12);
     EXPECT_EQ(readBytes(u.dir.report(ReportWorkbook)), before);
     ASSERT_EQ(u.prompts.messages().size(), 1);
-    EXPECT_TRUE(u.prompts.messages()[0].startsWith("無法儲存活頁簿")) << u.prompts.messages()[0].toStdString();
+    EXPECT_TRUE(u.prompts.messages()[0].startsWith("無法開啟活頁簿")) << u.prompts.messages()[0].toStdString();
+    EXPECT_TRUE(u.prompts.messages()[0].contains("Workbooks.Open")) << u.prompts.messages()[0].toStdString();
+    EXPECT_TRUE(u.office.callsOf("Range.Value").empty());
+    EXPECT_TRUE(u.office.callsOf("Workbooks.Item.SaveAs").empty());
     EXPECT_EQ(u.office.callsOf("Application.Quit").size(), 1u);
 }
 
