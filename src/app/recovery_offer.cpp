@@ -73,6 +73,10 @@ void offerRecovery(frmMain& main)
     // counted on, in this program folder.
     const ReplayCheck check = main.day().checkReplay(u);
     if (check.verdict == ReplayCheck::Verdict::Nothing) {
+        // Changes that end where the day file is: settled, so that a later
+        // change of the file by another program makes nothing of them.
+        if (!u.steps.empty())
+            main.journal().settle(u.day, u.day);
         startAfreshIfLarge();
         return;
     }
