@@ -66,6 +66,8 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
         button->setText(QString::fromUtf16(b.caption));
         button->setToolTip(QString::fromUtf16(b.tip));
+        if (button->text().isEmpty())
+            button->setAccessibleName(button->toolTip()); // a picture without a caption
         button->setIcon(style()->standardIcon(b.icon));
         button->setToolButtonStyle(button->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
         button->setGeometry(twRect(b.left, 120, b.width, b.height));

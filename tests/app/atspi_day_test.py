@@ -8,7 +8,8 @@ only (xdotool), on a display of its own and a private D-Bus session:
   bash scripts/on-display.sh dbus-run-session -- python3 atspi_day_test.py MORROWBY
 
 A whole day without a mouse: the start-up notice, 載入 → 今日資料, counts
-on two pages, 儲存, 今日排行, and 累積排行 with its chart. Each step waits
+on two pages, 儲存, 今日排行, 累積排行 with its chart, the editor through
+老婆專用, and 結束; on the way, the names a screen reader speaks. Each step waits
 for the accessible tree to show its result, so a slow machine only takes
 longer; every wait has a deadline and says what it last saw."""
 
@@ -341,6 +342,21 @@ def run_day(exe, folder):
         activate(tree, "十日十大排行")
         key("Escape")
         wait("the ranking closed", lambda: tree.window("十日十大排行") is None)
+
+        # 老婆專用 saves and opens the toolbox; its 修改資料 the editor, whose
+        # check boxes name their questions.
+        activate(tree, main_title)
+        key("ctrl+b")
+        activate(tree, "老婆專用工具箱")
+        tab_to(tree, "老婆專用工具箱", "修改資料")
+        key("space")
+        editor = activate(tree, "修改資料")
+        checks = [c.name for c in Tree.named(editor, "check box", ".*")]
+        expect(len(checks) == 10, f"the editor's check boxes: {checks}")
+        expect(checks[2] == f"第 3 題：{PASSWORD}", f"the editor's third check box: {checks[2]}")
+        tab_to(tree, "修改資料", "返回主程式")
+        key("space")
+        wait("the editor closed", lambda: tree.window("修改資料") is None)
 
         # 結束: the program ends at once.
         activate(tree, main_title)
