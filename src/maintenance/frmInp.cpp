@@ -24,6 +24,7 @@ frmInp::frmInp(Prompts& prompts, QWidget* parent)
 
     txtInp_ = new QLineEdit(QStringLiteral("輸入要新增的問題"), this);
     txtInp_->setObjectName(QStringLiteral("txtInp"));
+    txtInp_->setAccessibleName(QStringLiteral("要新增的問題"));
     txtInp_->setFont(mingFont(11.25));
     txtInp_->setGeometry(twRect(60, 90, 5280, 435));
     txtInp_->installEventFilter(this);

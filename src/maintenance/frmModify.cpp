@@ -203,7 +203,7 @@ void frmModify::showRow(int r, int p)
     labNum_[r]->setText(editNumberText(e.EditNum[p]));
     labQues_[r]->setText(e.EditText[p]);
     txtCnt_[r]->setText(countText(e.EditCnt[p]));
-    nameCheck(r);
+    nameRow(r);
 }
 
 void frmModify::clearRow(int r)
@@ -211,15 +211,21 @@ void frmModify::clearRow(int r)
     labNum_[r]->clear();
     labQues_[r]->clear();
     txtCnt_[r]->clear();
-    nameCheck(r);
+    nameRow(r);
 }
 
-void frmModify::nameCheck(int r)
+void frmModify::nameRow(int r)
 {
     // The check box has no caption: a screen reader hears the question it marks.
     const QString number = labNum_[r]->text();
-    chkC_[r]->setAccessibleName(number.isEmpty() ? QStringLiteral("第 %1 列：這一列沒有問題").arg(r + 1)
-                                                 : QStringLiteral("第 %1 題：%2").arg(number, labQues_[r]->text()));
+    if (number.isEmpty()) {
+        const QString empty = QStringLiteral("第 %1 列%2：這一列沒有問題").arg(r + 1);
+        chkC_[r]->setAccessibleName(empty.arg(QString()));
+        txtCnt_[r]->setAccessibleName(empty.arg(QStringLiteral(" 次數")));
+        return;
+    }
+    chkC_[r]->setAccessibleName(QStringLiteral("第 %1 題：%2").arg(number, labQues_[r]->text()));
+    txtCnt_[r]->setAccessibleName(QStringLiteral("第 %1 題 次數").arg(number));
 }
 
 void frmModify::showPage()

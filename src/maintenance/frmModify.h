@@ -55,7 +55,8 @@ private:
     void buildButtons(QWidget* surface);
     void showRow(int r, int p);
     void clearRow(int r);
-    void nameCheck(int r);
+    // The accessible names of row r's check box and count box.
+    void nameRow(int r);
     void showPage();
     void showGuardedPage();
     void clearChecks();

@@ -81,7 +81,7 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     placeSourceRow(120, SourceTop, ClientWidth - 240);
 
     refreshLists();
-    showPreview(QStringLiteral("preV00.jpg"));
+    chooseFormat(0); // format one and its preview
 }
 
 void frmFormat::chooseFormat(int index)
@@ -92,6 +92,7 @@ void frmFormat::chooseFormat(int index)
     cmdExcle()->setEnabled(workable);
     cmdChart()->setEnabled(workable);
     showPreview(workable ? QStringLiteral("preV00.jpg") : QStringLiteral("preV01.jpg"));
+    image1_->setAccessibleName(QStringLiteral("輸出預覽：") + optFormat_[index]->text());
 }
 
 void frmFormat::showPreview(const QString& name)

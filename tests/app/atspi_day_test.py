@@ -179,15 +179,24 @@ def activate(tree, title):
 
 
 def tab_to(tree, title, name):
-    """Presses Tab until the control named `name` has the focus."""
+    """Presses Tab until the control named `name` has the focus. After each
+    press it waits for the focus to move, so that a slow program is never
+    sent a second Tab past the control it is looking for."""
     seen = []
 
-    def probe():
+    def where():
         focused = Tree.focused(tree.window(title))
-        if focused is not None and focused.name == name:
+        if focused is None:
+            return None
+        return (focused.name, focused.getRoleName(), focused.getIndexInParent())
+
+    def probe():
+        now = where()
+        if now is not None and now[0] == name:
             return True
-        seen.append(None if focused is None else focused.name)
+        seen.append(None if now is None else now[0])
         key("Tab")
+        wait(f"the focus leaving {now}", lambda: where() != now)
         raise Failed(f"the focus went through {seen[-12:]}")
 
     wait(f"Tab reaching {name}", probe)

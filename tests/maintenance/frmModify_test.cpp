@@ -534,6 +534,8 @@ TEST(Editor, CheckBoxesAreNamedByTheQuestionOfTheirRow)
         s.click(e.Command(1)); // 11 and 12, then empty rows
         EXPECT_EQ(e.chkC(0)->accessibleName(), "第 11 題：" + e.labQues(0)->text());
         EXPECT_EQ(e.chkC(2)->accessibleName(), "第 3 列：這一列沒有問題");
+        EXPECT_EQ(e.txtCnt(0)->accessibleName(), "第 11 題 次數");
+        EXPECT_EQ(e.txtCnt(2)->accessibleName(), "第 3 列 次數：這一列沒有問題");
         EXPECT_EQ(e.Command(4)->accessibleName(), "刪除資料") << "a picture button is named by its tooltip";
     });
 }

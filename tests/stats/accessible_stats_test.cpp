@@ -7,6 +7,7 @@
 #include "stats_window_fixture.h"
 
 #include <QApplication>
+#include <QRadioButton>
 
 using namespace morrowby;
 using namespace morrowby::test;
@@ -53,5 +54,8 @@ TEST(AccessibleStatistics, RankingListsAreNamedAndTheMenuKeyListsTheDays)
     s.inWindow<frmFormat>(10, [](frmFormat& w) {
         EXPECT_EQ(w.fleFile()->accessibleName(), "日期清單");
         EXPECT_EQ(w.lstS()->accessibleName(), "統計清單");
+        EXPECT_EQ(w.Image1()->accessibleName(), "輸出預覽：格式一");
+        QTest::mouseClick(w.optFormat(1), Qt::LeftButton, {}, QPoint(8, w.optFormat(1)->height() / 2));
+        EXPECT_EQ(w.Image1()->accessibleName(), "輸出預覽：格式二");
     });
 }
