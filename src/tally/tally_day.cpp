@@ -413,6 +413,20 @@ ReplayCheck TallyDayModel::checkReplay(const UnsavedChanges& u)
                 return refused(QStringLiteral("第 %1 題的次數「%2」超出範圍（最多 ±999999999999），一天的檔案放不下。")
                                    .arg(line.number)
                                    .arg(*(replayable(line.after) ? line.before : line.after), 0, 'g', 6));
+    // Changes that end where the file already is (undone, or a save whose
+    // entry never reached the journal) leave nothing to offer.
+    std::vector<CountValue> replayed;
+    for (int p = 0; p < int(list.size()); ++p)
+        replayed.push_back(base(p));
+    for (const JournalStep& s : u.steps)
+        for (const JournalEntry& line : s.lines)
+            if (const int p = position(line); p >= 0)
+                replayed[p] = line.after;
+    bool changes = false;
+    for (int p = 0; p < int(list.size()); ++p)
+        changes = changes || replayed[p] != base(p);
+    if (!changes)
+        return {};
     // The first step starts from what the day's file holds, or the journal
     // belongs to another state of that day (a copy, a restore).
     for (const JournalEntry& line : u.steps.front().lines) {
@@ -425,19 +439,7 @@ ReplayCheck TallyDayModel::checkReplay(const UnsavedChanges& u)
                                .arg(line.number, line.before ? countText(line.before) : QStringLiteral("（空白）"),
                                     u.day, base(p) ? countText(base(p)) : QStringLiteral("（空白）")));
     }
-    // Changes that end where the file already is (a save whose entry never
-    // reached the journal) leave nothing to offer.
-    std::vector<CountValue> replayed;
-    for (int p = 0; p < int(list.size()); ++p)
-        replayed.push_back(base(p));
-    for (const JournalStep& s : u.steps)
-        for (const JournalEntry& line : s.lines)
-            if (const int p = position(line); p >= 0)
-                replayed[p] = line.after;
-    for (int p = 0; p < int(list.size()); ++p)
-        if (replayed[p] != base(p))
-            return {Verdict::Offer, {}};
-    return {};
+    return {Verdict::Offer, {}};
 }
 
 bool TallyDayModel::recover(const UnsavedChanges& changes)

@@ -387,16 +387,18 @@ private:
         Counts base, replayed;
         if (loaded_ && !unsettled_.empty()) {
             base = day_ == TemplateFileName ? zeros() : files_.at(day_);
-            expected = listAtLoad_ != version_ ? Verdict::Refused : Verdict::Nothing;
-            for (const Line& l : unsettled_.front().lines)
-                if (l.before != base[l.position])
-                    expected = Verdict::Refused;
             replayed = base;
             for (const Entry& e : unsettled_)
                 for (const Line& l : e.lines)
                     replayed[l.position] = l.after;
-            if (expected == Verdict::Nothing && replayed != base)
+            if (listAtLoad_ != version_)
+                expected = Verdict::Refused;
+            else if (replayed != base)
                 expected = Verdict::Offer;
+            // From another state of the day than the file holds now.
+            for (const Line& l : unsettled_.front().lines)
+                if (expected == Verdict::Offer && l.before != base[l.position])
+                    expected = Verdict::Refused;
         }
 
         auto content = readJournal(journal);
