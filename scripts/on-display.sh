@@ -6,7 +6,9 @@
 # The server takes a free display itself and names it through -displayfd
 # once it accepts connections, so nothing guesses a number that another
 # server may take meanwhile, nor waits for a socket file that comes before
-# the server answers. Several may start at once.
+# the server answers. Several may start at once. -noreset: by default the
+# server resets when its last client goes, and a client that connects
+# during the reset is refused ("could not connect to display").
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
 dir=$(mktemp -d -t morrowby-display.XXXXXX)
@@ -29,7 +31,7 @@ auth=$dir/Xauthority
 touch "$auth"
 xauth -q -f "$auth" add :0 . "$cookie"
 mkfifo "$dir/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" 3>"$dir/displayfd" >"$dir/log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$auth" 3>"$dir/displayfd" >"$dir/log" 2>&1 &
 server=$!
 number=
 read -r -t 60 number <"$dir/displayfd" || true

@@ -56,7 +56,7 @@ XvfbDisplay::XvfbDisplay(int timeoutMs)
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                   QStringLiteral("-auth"), auth});
+                   QStringLiteral("-noreset"), QStringLiteral("-auth"), auth});
     const QDeadlineTimer deadline(timeoutMs);
     QByteArray said;
     while (!said.contains('\n') && server_.state() != QProcess::NotRunning && !deadline.hasExpired()) {

@@ -6,7 +6,9 @@
 // server takes a free display itself and names it through -displayfd once
 // it accepts connections, so tests that start at once never race for a
 // number and nothing waits for a socket file that comes before the server
-// answers.
+// answers. -noreset: by default the server resets when its last client
+// goes (a program killed, xdotool done), and a client that connects during
+// the reset is refused ("could not connect to display").
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
