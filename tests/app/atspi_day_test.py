@@ -302,8 +302,14 @@ def run_day(exe, folder):
             expect(len(labels) == 1 and labels[0].name == f"{rank} 問題：{question}", f"{rank}: {labels}")
             expect(len(boxes) == 1 and text_of(boxes[0]) == count, f"{rank} 次數: {boxes}")
         expect(len(Tree.named(top, "text", r"第.名 次數")) == 10, "ten ranked count boxes")
-        key("Escape")
+        # The tally window's keys stay out of its dialogs: Ctrl+Q and
+        # PageDown go to the top ten, which has no use for them, before Esc
+        # closes it; the keys arrive in order, so once it is closed they
+        # have been handled.
+        key("ctrl+q", "Next", "Escape")
         wait("the top ten closed", lambda: tree.window("十大問題排行") is None)
+        expect(app.poll() is None, "Ctrl+Q in the top ten ended the program")
+        first_row_is(tree, main_title, 1)
 
         # 累積排行: list the saved day with keys and rank it; its chart.
         activate(tree, main_title)
