@@ -24,10 +24,13 @@ bool looksLikeIdentity(const QString& text)
 QString folderIdentity(const ProgramFolder& folder)
 {
     const fs::path path = folder.file(FolderIdentityFileName);
-    if (auto bytes = readPlainFile(path, 256)) {
-        const QString kept = QString::fromLatin1(bytes->trimmed());
-        if (looksLikeIdentity(kept))
-            return kept;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+        // Whatever stands there is left alone: replaced, it would turn this
+        // folder's own journal into another folder's.
+        auto bytes = readPlainFile(path, 256);
+        const QString kept = bytes ? QString::fromLatin1(bytes->trimmed()) : QString();
+        return looksLikeIdentity(kept) ? kept : QString();
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (writeFileAtomically(path, made.toLatin1() + '\n'))

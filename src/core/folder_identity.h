@@ -13,8 +13,9 @@ namespace morrowby {
 
 inline const QString FolderIdentityFileName = QStringLiteral("morrowby-folder-id.txt");
 
-// The folder's identity, made and kept at the first call. Empty when the
-// folder holds none and none can be written (a read-only folder).
+// The folder's identity, made and kept at the first call. Empty when none
+// can be written (a read-only folder), or when something else stands at the
+// file's name (it is left as it is).
 QString folderIdentity(const ProgramFolder& folder);
 
 } // namespace morrowby

@@ -105,6 +105,32 @@ TEST(PressJournal, UnsavedChangesAreThoseAfterTheLastLoadOrSave)
     EXPECT_FALSE(u.questionListComplete);
 }
 
+TEST(PressJournal, TheLoadNamesItsFolderAndACheckpointSupersedesTheStepsBefore)
+{
+    JournalEntry load = marker(JournalKind::Load, "10-15-1999.sco", 2);
+    for (const QString& folder : {QString(), QStringLiteral("1f0e-tab\there")}) {
+        load.folder = folder;
+        const auto back = parseJournalLine(QByteArrayView(journalLine(load)).chopped(1));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->folder, folder);
+    }
+    std::vector<JournalEntry> j = loadOf("10-15-1999.sco", 2);
+    j.front().folder = QStringLiteral("f");
+    j.push_back(change(JournalKind::Plus, 1, 1, 1, "1", 4.0, 5.0));
+    j.push_back(change(JournalKind::Checkpoint, 3, 1, 2, "1", 4.0, 6.0));
+    UnsavedChanges u = unsavedChanges(j);
+    EXPECT_EQ(u.steps.size(), 1u) << "a checkpoint cut short supersedes nothing";
+    j.push_back(change(JournalKind::Checkpoint, 3, 2, 2, "2", 0.0, 1.0));
+    j.push_back(change(JournalKind::Minus, 4, 1, 1, "1", 6.0, 5.0));
+    u = unsavedChanges(j);
+    EXPECT_EQ(u.folder, "f");
+    EXPECT_EQ(u.loadTime, j.front().time);
+    ASSERT_EQ(u.steps.size(), 2u);
+    EXPECT_EQ(u.steps[0].kind, JournalKind::Checkpoint);
+    EXPECT_EQ(u.steps[0].lines.size(), 2u);
+    EXPECT_EQ(u.steps[1].kind, JournalKind::Minus);
+}
+
 TEST(PressJournal, QuestionListComparisonNamesTheQuestion)
 {
     UnsavedChanges u = unsavedChanges(loadOf("10-15-1999.sco", 3));
