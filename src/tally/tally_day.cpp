@@ -130,9 +130,9 @@ bool TallyDayModel::mayLeaveDay()
 bool TallyDayModel::keepUnsavedAside()
 {
     // The journal must hold every unsaved count before it is put aside.
-    if (journalFailing_) {
+    if (checkpointDue_) {
         journalled(JournalKind::Checkpoint, history_.nextId(), {});
-        if (journalFailing_) {
+        if (checkpointDue_) {
             prompts_.message(QStringLiteral("計數日誌無法寫入，目前的次數無法另存，所以沒有載入。\n\n"
                                             "目前的次數仍保留在程式中；請先按「儲存」，或排除問題後再載入。"));
             status_ = QStringLiteral("沒有載入：目前的次數仍保留在程式中。");
@@ -272,10 +272,12 @@ std::vector<CountChange> TallyDayModel::applyStep(JournalKind kind, const CountS
     std::vector<CountChange> lines;
     for (const CountChange& c : step.changes)
         lines.push_back(undoing ? CountChange{c.position, c.after, c.before} : c);
+    const QString said = status_;
     journalled(kind, step.id, lines);
     for (const CountChange& c : lines)
         t_.QuesCnt[c.position] = c.after;
-    if (!journalFailing_ || lines.empty()) {
+    // What the journal says (not protected, or protected again) comes first.
+    if (!journalFailing_ && status_ == said) {
         const QString what = kind == JournalKind::Undo ? QStringLiteral("復原") : QStringLiteral("重做");
         const auto shown = [](const CountValue& v) { return v ? countText(v) : QStringLiteral("（空白）"); };
         if (step.kind == JournalKind::Reset || lines.size() > 1)
