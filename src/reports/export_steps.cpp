@@ -50,6 +50,8 @@ bool writable(const fs::path& workbook)
 
 std::optional<QString> workbookRefusal(const fs::path& workbook)
 {
+    // What an office that was ended left beside the workbooks.
+    removeStaleLocksIn(workbook.parent_path());
     // Saved through a link, the workbook would be replaced by a plain file.
     if (auto link = refuseLink(workbook))
         return link->message + QStringLiteral("\n這次沒有寫入任何資料。");

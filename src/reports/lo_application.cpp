@@ -7,6 +7,7 @@
 #include "reports/lo_refusing_handler.h"
 #include "reports/lo_worksheet.h"
 #include "reports/stale_lock.h"
+#include "core/native_file.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
@@ -50,14 +51,20 @@ LoApplication::LoApplication(const LibreOfficeOptions& options) : options_(optio
         if (process_)
             process_->stop(0);
     });
+    // The whole start, a second attempt included, within the deadline of a
+    // call: an office that does not answer is given up as soon as one that
+    // hangs in a call would be.
+    startBudgetMs_ = std::min(options.startTimeoutMs, session_->calls->deadlineMs());
+    starting_.start();
     for (int attempt = 1;; ++attempt) {
-        process_ = std::make_unique<SofficeProcess>(program, options.startTimeoutMs);
+        process_ = std::make_unique<SofficeProcess>(program, int(startBudgetMs_ - starting_.elapsed()));
         try {
             connect(local);
             break;
         } catch (const SpreadsheetError&) {
             process_.reset();
-            if (attempt >= std::max(1, options.startAttempts) || session_->calls->timedOut())
+            if (attempt >= std::max(1, options.startAttempts) || session_->calls->timedOut()
+                || starting_.elapsed() >= startBudgetMs_)
                 throw;
         }
     }
@@ -196,11 +203,25 @@ void LoApplication::saveWorkbookAs(int index, const fs::path& path)
         });
         if (!fs::is_regular_file(partial, ec))
             throw SpreadsheetError(QStringLiteral("無法儲存活頁簿：") + name);
-        fs::rename(partial, path, ec);
-        if (ec)
-            throw SpreadsheetError(QStringLiteral("無法取代 %1：%2").arg(name, QString::fromStdString(ec.message())));
+        // The stored file is on disk before it replaces the old one, and the
+        // rename is on disk before the save counts as done, as with the day
+        // files: a power cut after "處理完畢" leaves the whole new workbook.
+        NativeFile stored;
+        NativeError failure = stored.openForReading(partial);
+        if (!failure)
+            failure = stored.flushData();
+        stored.close();
+        if (failure)
+            throw SpreadsheetError(QStringLiteral("無法把 %1 寫到磁碟上：%2").arg(name, failure.text()));
+        if (const NativeError replaced = replaceFile(partial, path))
+            throw SpreadsheetError(QStringLiteral("無法取代 %1：%2").arg(name, replaced.text()));
+        if (const NativeError flushed = flushFolder(path.parent_path()))
+            throw SpreadsheetError(QStringLiteral("%1 已儲存，但資料夾無法寫到磁碟上：%2").arg(name, flushed.text()));
     } catch (...) {
         fs::remove(partial, ec);
+        // An office ended while it stored leaves a lock of the staged file.
+        if (process_)
+            removeLockOf(partial, process_->profile());
         throw;
     }
 }
@@ -338,8 +359,6 @@ void LoApplication::connect(const Reference<uno::XComponentContext>& local)
     const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(process_->pipe()));
     Reference<bridge::XUnoUrlResolver> resolver
         = session_->call(QStringLiteral("連線準備"), [&] { return bridge::UnoUrlResolver::create(local); });
-    QElapsedTimer timer;
-    timer.start();
     for (;;) {
         bool listening = true;
         session_->call(QStringLiteral("連線"), [&] {
@@ -358,10 +377,10 @@ void LoApplication::connect(const Reference<uno::XComponentContext>& local)
             throw SpreadsheetError(
                 QStringLiteral("LibreOffice 啟動後立即結束了（%1），無法使用：請確認 %2 是可以執行的 LibreOffice。")
                     .arg(process_->exitText(), program_));
-        if (timer.elapsed() > options_.startTimeoutMs) {
+        if (starting_.elapsed() > startBudgetMs_) {
             process_->stop(0);
-            throw SpreadsheetError(
-                QStringLiteral("LibreOffice 在 %1 秒內沒有回應，無法使用").arg(options_.startTimeoutMs / 1000));
+            throw SpreadsheetError(QStringLiteral("LibreOffice 在 %1 秒內沒有回應，無法使用")
+                                       .arg(QString::number(startBudgetMs_ / 1000.0)));
         }
     }
     desktop_ = session_->call(QStringLiteral("連線"), [&] { return frame::Desktop::create(remote_); });

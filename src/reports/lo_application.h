@@ -14,6 +14,8 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 
+#include <QElapsedTimer>
+
 #include <vector>
 
 namespace morrowby::lo {
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<Worksheet> handle(const Reference<sheet::XSpreadsheet>& s) const;
 
     LibreOfficeOptions options_;
+    qint64 startBudgetMs_ = 0; // for the whole start, from `starting_`
+    QElapsedTimer starting_;
     QString program_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     std::unique_ptr<SofficeProcess> process_;

@@ -41,6 +41,11 @@ qint64 libreOfficeProcessId(const Application& app)
     return lo ? lo->processId() : 0;
 }
 
+void watchOfficeFiles(NativeWatcher watcher)
+{
+    setNativeWatcher(std::move(watcher));
+}
+
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options)
 {
     return [options] { return startLibreOffice(options); };

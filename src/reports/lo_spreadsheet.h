@@ -9,6 +9,7 @@
 // ends, so no office outlives its export. Every call has a deadline. Documents are shown (not hidden): only a shown
 // document keeps and restores its active sheet.
 #include "reports/spreadsheet.h"
+#include "core/native_file.h"
 
 namespace morrowby {
 
@@ -35,6 +36,10 @@ std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options 
 // The id of the office process of an application from startLibreOffice (on
 // Unix also the id of its process group); 0 for any other application.
 qint64 libreOfficeProcessId(const Application& app);
+
+// The office library keeps its own copy of the file seam: tests watch the
+// steps of its saves through this (see setNativeWatcher).
+void watchOfficeFiles(NativeWatcher watcher);
 
 // The factory that the exports receive.
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options = {});

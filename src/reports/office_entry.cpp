@@ -7,6 +7,6 @@
 extern "C" __attribute__((visibility("default"))) const morrowby::OfficeEntry* morrowby_office_entry()
 {
     static const morrowby::OfficeEntry entry{&morrowby::findSoffice, &morrowby::startLibreOffice,
-                                             &morrowby::libreOfficeProcessId};
+                                             &morrowby::libreOfficeProcessId, &morrowby::watchOfficeFiles};
     return &entry;
 }

@@ -13,6 +13,7 @@ struct OfficeEntry {
     QString (*findSoffice)(const LibreOfficeOptions&);
     std::unique_ptr<Application> (*startLibreOffice)(const LibreOfficeOptions&);
     qint64 (*libreOfficeProcessId)(const Application&);
+    void (*watchOfficeFiles)(NativeWatcher);
 };
 
 inline constexpr char OfficeLibraryName[] = "morrowby_office";

@@ -49,6 +49,12 @@ qint64 libreOfficeProcessId(const Application& app)
     return office().entry ? office().entry->libreOfficeProcessId(app) : 0;
 }
 
+void watchOfficeFiles(NativeWatcher watcher)
+{
+    if (office().entry)
+        office().entry->watchOfficeFiles(std::move(watcher));
+}
+
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options)
 {
     return [options] { return startLibreOffice(options); };

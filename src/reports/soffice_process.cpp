@@ -50,12 +50,21 @@ QString singleOfficePipe(const QString& profileUrl)
 SofficeProcess::SofficeProcess(const QString& program, int startTimeoutMs)
     : profile_(QDir::tempPath() + u'/' + ownProfilePrefix() + QStringLiteral("XXXXXX"))
 {
+    // An office whose profile cannot be written (a full or read-only
+    // temporary folder) would not answer at all: said at once instead.
+    const auto refused = [](const QString& why) {
+        return SpreadsheetError(QStringLiteral("無法在暫存資料夾 %1 建立 LibreOffice 的設定資料夾（%2）。\n"
+                                               "請確認磁碟還有空間、這個資料夾可以寫入，或以環境變數 TMPDIR "
+                                               "指定另一個暫存資料夾。")
+                                    .arg(QDir::tempPath(), why));
+    };
     if (!profile_.isValid())
-        throw SpreadsheetError(QStringLiteral("無法建立 LibreOffice 的暫存設定資料夾"));
-    QDir(profile_.path()).mkpath(QStringLiteral("user"));
+        throw refused(profile_.errorString());
     QFile settings(profile_.filePath(QStringLiteral("user/registrymodifications.xcu")));
-    if (settings.open(QIODevice::WriteOnly))
-        settings.write(ProfileSettings);
+    const QByteArray content(ProfileSettings);
+    if (!QDir(profile_.path()).mkpath(QStringLiteral("user")) || !QDir(profile_.path()).mkpath(QStringLiteral("tmp"))
+        || !settings.open(QIODevice::WriteOnly) || settings.write(content) != content.size() || !settings.flush())
+        throw refused(settings.errorString());
     settings.close();
 
     pipe_ = QStringLiteral("morrowby_%1_%2")
@@ -77,12 +86,11 @@ SofficeProcess::SofficeProcess(const QString& program, int startTimeoutMs)
     // The office's own temporary files go into the profile, so that they
     // go with it also when the office is ended by force.
     QProcessEnvironment environment = officeEnvironment(QProcessEnvironment::systemEnvironment());
-    QDir(profile_.path()).mkpath(QStringLiteral("tmp"));
     environment.insert(QStringLiteral("TMPDIR"), profile_.filePath(QStringLiteral("tmp")));
     process_.setProcessEnvironment(environment);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
-    if (!startProcessGroup(process_, std::min(startTimeoutMs, 15000)))
+    if (!startProcessGroup(process_, std::clamp(startTimeoutMs, 1, 15000)))
         throw SpreadsheetError(QStringLiteral("無法啟動 LibreOffice（%1）：%2").arg(program, process_.errorString()));
     group_ = process_.processId();
     guardian_.watch(group_);

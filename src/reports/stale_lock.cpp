@@ -78,9 +78,12 @@ fs::path lockFileOf(const fs::path& workbook)
     return workbook.parent_path() / toPath(QStringLiteral(".~lock.") + toQString(workbook.filename()) + u'#');
 }
 
-std::optional<LockHolder> workbookLockHolder(const fs::path& workbook)
+namespace {
+
+// The holder of a lock file; a lock that no office holds any more is
+// removed (nothing then).
+std::optional<LockHolder> lockHolder(const fs::path& lock)
 {
-    const fs::path lock = lockFileOf(workbook);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(lock, ec)))
         return std::nullopt;
@@ -102,6 +105,21 @@ std::optional<LockHolder> workbookLockHolder(const fs::path& workbook)
             return std::nullopt;
     }
     return content->holder;
+}
+
+} // namespace
+
+std::optional<LockHolder> workbookLockHolder(const fs::path& workbook)
+{
+    return lockHolder(lockFileOf(workbook));
+}
+
+void removeStaleLocksIn(const fs::path& folder)
+{
+    const QStringList locks
+        = QDir(toQString(folder)).entryList({QStringLiteral(".~lock.*#")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& lock : locks)
+        (void)lockHolder(folder / toPath(lock));
 }
 
 QString lockHolderText(const LockHolder& h)

@@ -39,6 +39,11 @@ QString lockHolderText(const LockHolder& holder);
 // of a lock that stands, nothing when the workbook is free.
 std::optional<LockHolder> workbookLockHolder(const fs::path& workbook);
 
+// Clears every lock in the folder that no office holds any more, also those
+// of files that are gone (the staged file of a save that an ended office
+// left behind).
+void removeStaleLocksIn(const fs::path& folder);
+
 // Removes the workbook's lock when it names the profile (an office of this
 // program that was ended).
 void removeLockOf(const fs::path& workbook, const QString& profile);

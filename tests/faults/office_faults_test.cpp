@@ -439,6 +439,11 @@ TEST(OfficeKilledOnce, TheNextExportWritesTheDay)
     EXPECT_TRUE(book->names.contains(Today)) << book->names.join(',').toStdString();
     EXPECT_EQ(book->todayC3.toDouble(), 4.0);
     EXPECT_TRUE(ownOffices().empty()) << "no office outlives its export";
+    // Neither the killed office's locks (of the log, of its staged save) nor
+    // the next one's are left.
+    EXPECT_EQ(QDir(toQString(e.t.dir.root() / "Report")).entryList({".~lock*"}, QDir::Files | QDir::Hidden),
+              QStringList{})
+        << listing(e.t.dir.root() / "Report").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DailyLog, OfficeKilled,

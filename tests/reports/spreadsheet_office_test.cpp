@@ -6,6 +6,7 @@
 // independent reader. One office serves the whole program where it can.
 #include "office_fixture.h"
 #include "reports/lo_spreadsheet.h"
+#include "support/small_disk.h"
 #include "xls_reader.h"
 
 #include <QTemporaryDir>
@@ -129,6 +130,32 @@ TEST_F(OfficeLayer, SavesReplaceWholeFilesOnly)
     // Nothing but the workbook is left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.xls"});
 
+    // The stored file reaches the disk before it replaces the old one, and
+    // the folder after the rename; a flush that fails is a failed save that
+    // leaves the old file.
+    std::vector<std::pair<NativeStep, QString>> steps;
+    int failFlush = 0;
+    watchOfficeFiles([&](NativeStep step, const fs::path& path) {
+        steps.emplace_back(step, toQString(path.filename()));
+        return step == NativeStep::FlushData ? failFlush : 0;
+    });
+    app.range("A1")->setValue(QStringLiteral("third"));
+    app.saveWorkbookAs(1, file("log.xls"));
+    std::vector<NativeStep> kinds;
+    for (const auto& [step, name] : steps)
+        if (step != NativeStep::Remove)
+            kinds.push_back(step);
+    EXPECT_EQ(kinds, (std::vector<NativeStep>{NativeStep::FlushData, NativeStep::Replace, NativeStep::FlushFolder}));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(steps.front().second.startsWith(".log.xls.") && steps.front().second.endsWith(".saving"))
+        << steps.front().second.toStdString();
+    failFlush = EIO;
+    app.range("A1")->setValue(QStringLiteral("fourth"));
+    EXPECT_THROW(app.saveWorkbookAs(1, file("log.xls")), SpreadsheetError);
+    watchOfficeFiles({});
+    EXPECT_EQ(readXls(file("log.xls")).sheets.at(0).cell("A1").text, "third");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.xls"});
+
     EXPECT_THROW(app.saveWorkbookAs(1, file("missing/log.xls")), SpreadsheetError);
     EXPECT_THROW(app.saveWorkbookAs(2, file("log2.xls")), SpreadsheetError);
     EXPECT_THROW(app.openWorkbook(file("none.xls")), SpreadsheetError);
@@ -182,6 +209,47 @@ TEST(Office, TheFactorySaysWhenNoOfficeIsThereOrItDoesNotAnswer)
         EXPECT_TRUE(e.message().contains("沒有回應")) << e.message().toStdString();
     }
     EXPECT_LT(timer.elapsed(), 15000);
+
+    // The whole start, the second attempt included, is given up at the
+    // deadline of a call.
+    silent.startTimeoutMs = 30000;
+    qputenv("MORROWBY_OFFICE_DEADLINE_MS", "2000");
+    timer.restart();
+    EXPECT_THROW(startLibreOffice(silent), SpreadsheetError);
+    qunsetenv("MORROWBY_OFFICE_DEADLINE_MS");
+    EXPECT_LT(timer.elapsed(), 3500) << "two starts of 2 s each";
+}
+
+// A temporary folder where the office's profile cannot be written (full)
+// is said at once, naming the folder, instead of an office that never
+// answers.
+TEST(Office, AFullTemporaryFolderIsSaidAtOnce)
+{
+    QTemporaryDir dir;
+    test::SmallDisk disk;
+    if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "needs to mount a tmpfs (root in a container)";
+    disk.at = toPath(dir.path());
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {}
+    filler.close();
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        startLibreOffice();
+        ADD_FAILURE() << "started with a full temporary folder";
+    } catch (const SpreadsheetError& e) {
+        EXPECT_TRUE(e.message().contains(dir.path()) && e.message().contains("TMPDIR")) << e.message().toStdString();
+    }
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 } // namespace

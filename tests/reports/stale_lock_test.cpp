@@ -45,5 +45,23 @@ TEST(StaleLock, OnlyALockOfAPrivateOfficeThatIsGoneIsRemoved)
     EXPECT_EQ(test::readBytes(book), "workbook");
 }
 
+// A folder's leftovers of ended offices go, whatever file they lock (the
+// staged file of a save, a template); the locks of live offices stay.
+TEST(StaleLock, AFolderKeepsOnlyTheLocksOfLiveOffices)
+{
+    test::TempProgramFolder dir;
+    const QString living = toQString(dir.root() / toPath(PrivateProfilePrefix + "alive"));
+    QDir().mkpath(living);
+    const QString gone = QDir::tempPath() + u'/' + PrivateProfilePrefix + "gone12";
+    const QString user = QDir::homePath() + "/.config/libreoffice/4";
+    dir.writeBytes("Report/.~lock..累積排行.xls.1f2e3d4c.saving#", lockNaming(gone));
+    dir.writeBytes("Report/.~lock.Score.xls#", lockNaming(gone));
+    dir.writeBytes("Report/.~lock.格式一.xls#", lockNaming(living));
+    dir.writeBytes("Report/.~lock.列印資料.xls#", lockNaming(user));
+    removeStaleLocksIn(dir.root() / "Report");
+    EXPECT_EQ(QDir(toQString(dir.root() / "Report")).entryList({".~lock*"}, QDir::Files | QDir::Hidden),
+              (QStringList{".~lock.列印資料.xls#", ".~lock.格式一.xls#"}));
+}
+
 } // namespace
 } // namespace morrowby
