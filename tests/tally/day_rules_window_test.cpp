@@ -130,6 +130,15 @@ TEST(Load, WhileCountsAreUnsavedAsksFirstAndDropsNothing)
     EXPECT_TRUE(c.window->statusText().contains(toQString(c.keptAside()[0].filename())));
 
     c.plus(1);
+    // 是 with a save that fails: nothing is loaded.
+    fs::permissions(c.dir.report(Today), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    c.prompts.answers = {Prompts::Answer::Yes};
+    c.window->mnuToday()->trigger();
+    EXPECT_EQ(c.asked("message").size(), 1) << "the save's failure";
+    EXPECT_EQ(c.count(2), 1);
+    EXPECT_TRUE(c.window->statusText().startsWith("沒有儲存：")) << c.window->statusText().toStdString();
+    fs::permissions(c.dir.report(Today), fs::perms::owner_write, fs::perm_options::add);
+
     c.prompts.answers = {Prompts::Answer::Yes};
     c.window->mnuToday()->trigger();
     EXPECT_EQ(c.savedCounts()[1], 1) << "是 saves first";
@@ -145,6 +154,7 @@ TEST(Load, WhileCountsAreUnsavedAsksFirstAndDropsNothing)
     c.window->mnuToday()->trigger();
     EXPECT_EQ(c.asked("yesNoCancel").size(), 1);
     EXPECT_EQ(c.count(3), 1);
+    EXPECT_EQ(c.window->statusText(), "沒有載入：目前的次數仍保留在程式中。");
     // Nothing unsaved: nothing asked.
     c.key(Qt::Key_S);
     c.window->mnuToday()->trigger();
