@@ -26,6 +26,7 @@ frmHelp::frmHelp(const ProgramFolder& folder, QWidget* parent)
 
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setAccessibleName(QStringLiteral("簡易說明"));
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = text1_->palette();
     p.setColor(QPalette::Base, QColor(255, 224, 192));

@@ -76,8 +76,11 @@ QChartView* chartView(QWidget* parent, const QString& name)
 // and described by what the bars or lines show.
 void describe(QChartView* view, const QString& title, const QString& description)
 {
-    view->setAccessibleName(title);
-    view->setAccessibleDescription(description);
+    // The view's drawing surface takes the focus: it says the same.
+    for (QWidget* w : {static_cast<QWidget*>(view), view->viewport()}) {
+        w->setAccessibleName(title);
+        w->setAccessibleDescription(description);
+    }
 }
 
 // Empties a chart for new content.
@@ -125,6 +128,7 @@ frmChart::frmChart(Prompts& prompts, const QString& caption, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setAccessibleName(QStringLiteral("圖表"));
     tabs_->setFont(mingFont(9));
     main_ = chartView(tabs_, QStringLiteral("chartMain"));
     tabs_->addTab(main_, QStringLiteral("圖表"));

@@ -202,6 +202,19 @@ def tab_to(tree, title, name):
     wait(f"Tab reaching {name}", probe)
 
 
+def expect_all_named(window):
+    """Every control shown that the keyboard reaches says what it is."""
+    unnamed = [
+        f"{a.getRoleName()} {a.getIndexInParent()} of {a.parent.getRoleName()}"
+        for a in Tree.descendants(window)
+        if a.getRoleName() != "list item"
+        and a.getState().contains(pyatspi.STATE_FOCUSABLE)
+        and a.getState().contains(pyatspi.STATE_SHOWING)
+        and not a.name
+    ]
+    expect(not unnamed, f"{window.name}: controls without a name: {unnamed}")
+
+
 def expect(condition, message):
     if not condition:
         raise Failed(message)
@@ -243,6 +256,7 @@ def run_day(exe, folder):
         today = main.name.split()[-1]
 
         # Before a load every row says it has no question.
+        expect_all_named(main)
         rows = row_controls(main)
         expect(rows[0][0].name == "第 1 列 加一：這一列沒有問題", f"row 1 before a load: {rows[0][0].name}")
 
@@ -302,6 +316,7 @@ def run_day(exe, folder):
             expect(len(labels) == 1 and labels[0].name == f"{rank} 問題：{question}", f"{rank}: {labels}")
             expect(len(boxes) == 1 and text_of(boxes[0]) == count, f"{rank} 次數: {boxes}")
         expect(len(Tree.named(top, "text", r"第.名 次數")) == 10, "ten ranked count boxes")
+        expect_all_named(top)
         # The tally window's keys stay out of its dialogs: Ctrl+Q and
         # PageDown go to the top ten, which has no use for them, before Esc
         # closes it; the keys arrive in order, so once it is closed they
@@ -317,6 +332,7 @@ def run_day(exe, folder):
         ranking = activate(tree, "十日十大排行")
         days = wait("the day list", lambda: Tree.named(ranking, "list", "日期清單"))
         expect(len(Tree.named(ranking, "list", "統計清單")) == 1, "the chosen list is named")
+        expect_all_named(ranking)
 
         tab_to(tree, "十日十大排行", "日期清單")
         key("Home", "space", "Menu")
@@ -348,6 +364,7 @@ def run_day(exe, folder):
             return None
 
         description = wait("the chart's description", described)
+        expect_all_named(chart)
         expect(
             description.startswith(f"橫條依名次由上而下：第一名 問題 11：3 次；第二名 {PASSWORD}：2 次；第三名 問題 1：1 次"),
             description,
@@ -363,12 +380,14 @@ def run_day(exe, folder):
         activate(tree, main_title)
         key("ctrl+b")
         activate(tree, "老婆專用工具箱")
+        expect_all_named(tree.window("老婆專用工具箱"))
         tab_to(tree, "老婆專用工具箱", "修改資料")
         key("space")
         editor = activate(tree, "修改資料")
         checks = [c.name for c in Tree.named(editor, "check box", ".*")]
         expect(len(checks) == 10, f"the editor's check boxes: {checks}")
         expect(checks[2] == f"第 3 題：{PASSWORD}", f"the editor's third check box: {checks[2]}")
+        expect_all_named(editor)
         tab_to(tree, "修改資料", "返回主程式")
         key("space")
         wait("the editor closed", lambda: tree.window("修改資料") is None)
