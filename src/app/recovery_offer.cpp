@@ -50,8 +50,28 @@ void offerRecovery(frmMain& main)
     AppContext& ctx = main.context();
     const fs::path path = journalPath(ctx.folder);
     std::error_code ec;
-    if (!fs::exists(path, ec))
+    // A link, folder, pipe or device in the journal's place is said once and
+    // the run goes on without a journal; a journal far too large to hold one
+    // day's presses is set aside unread.
+    switch (const JournalFileCheck file = checkJournalFile(path); file.state) {
+    case JournalFileState::Missing:
         return;
+    case JournalFileState::Usable:
+        break;
+    case JournalFileState::Refused:
+        ctx.prompts.message(file.message);
+        main.day().journalUnavailable();
+        main.setStatusText(main.day().status());
+        return;
+    case JournalFileState::TooLarge: {
+        const auto aside = main.journal().setAsideTooLarge(QDateTime::currentDateTime());
+        ctx.prompts.message(QStringLiteral("%1\n\n上次尚未儲存的次數無法恢復；這個日誌%2，新的計數記在新的日誌裡。")
+                                .arg(file.message,
+                                     aside ? QStringLiteral("另存為 %1，沒有刪除").arg(toQString(aside->filename()))
+                                           : QStringLiteral("無法改名（%1）").arg(aside.error())));
+        return;
+    }
+    }
     const auto startAfreshIfLarge = [&] {
         if (fs::file_size(path, ec) > FreshJournalSize && !ec)
             main.journal().setAside(QDateTime::currentDateTime());

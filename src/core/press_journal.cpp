@@ -169,12 +169,12 @@ bool parseIndex(QByteArrayView field, int& index, int& of)
 
 QString ioError(const fs::path& path, int error)
 {
-    return QStringLiteral("無法寫入計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("無法寫入計數日誌 %1：%2").arg(toQString(path), NativeError{error}.text());
 }
 
 QString readError(const fs::path& path, int error)
 {
-    return QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("無法讀取計數日誌 %1：%2").arg(toQString(path), NativeError{error}.text());
 }
 
 } // namespace
@@ -308,6 +308,29 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     }
 }
 
+namespace {
+
+// One line of a journal read in a stream: an empty one is nothing, and a
+// line too long for any entry is damaged without being kept.
+void takeLine(JournalContent& content, QByteArrayView line)
+{
+    if (line.isEmpty())
+        return;
+    if (auto e = parseJournalLine(line))
+        content.entries.push_back(std::move(*e));
+    else
+        ++content.damagedLines;
+}
+
+QString tooLargeText(const fs::path& path, qint64 size)
+{
+    return QStringLiteral("計數日誌 %1 有 %2 MB，遠超過任何一天可能的計數，沒有讀取。")
+        .arg(toQString(path))
+        .arg(size >> 20);
+}
+
+} // namespace
+
 JournalContent parseJournal(QByteArrayView bytes)
 {
     JournalContent content;
@@ -316,47 +339,106 @@ JournalContent parseJournal(QByteArrayView bytes)
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = bytes.size(); // a last line without its line end may still be whole
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (!line.isEmpty()) {
-            if (auto e = parseJournalLine(line))
-                content.entries.push_back(std::move(*e));
-            else
-                ++content.damagedLines;
-        }
+        takeLine(content, bytes.sliced(start, end - start));
         start = end + 1;
     }
     return content;
 }
 
+JournalFileCheck checkJournalFile(const fs::path& path)
+{
+    NativeStatus st;
+    if (nativeStatus(path, st))
+        return {st.kind == FileKind::Missing ? JournalFileState::Missing : JournalFileState::Usable, {}};
+    const QString off = QStringLiteral("\n\n這次執行不寫計數日誌：尚未儲存的次數沒有受到保護，程式若意外結束會遺失，"
+                                       "請常按「儲存」。請把它移走或刪除，下次啟動時會建立新的計數日誌。");
+    switch (st.kind) {
+    case FileKind::Regular:
+        if (st.size > JournalSizeLimit)
+            return {JournalFileState::TooLarge, tooLargeText(path, st.size)};
+        return {JournalFileState::Usable, {}};
+    case FileKind::Link: {
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(path, ec);
+        return {JournalFileState::Refused,
+                QStringLiteral(
+                    "計數日誌 %1 是一個連結（捷徑%2），Morrowby 不透過連結讀寫計數日誌，連結和它指向的檔案都沒有動。")
+                        .arg(toQString(path), ec ? QString() : QStringLiteral("，指向 %1").arg(toQString(to)))
+                    + off};
+    }
+    case FileKind::Folder:
+        return {JournalFileState::Refused,
+                QStringLiteral("計數日誌的位置 %1 是一個資料夾，不是檔案。").arg(toQString(path)) + off};
+    default:
+        return {JournalFileState::Refused,
+                QStringLiteral("計數日誌的位置 %1 不是一般的檔案（是裝置或管道），Morrowby 不讀也不寫它。")
+                        .arg(toQString(path))
+                    + off};
+    }
+}
+
 Result<JournalContent> readJournal(const fs::path& path)
 {
     NativeFile file;
-    if (const NativeError e = file.openForReading(path, Links::Follow)) {
+    if (const NativeError e = file.openForReading(path, Links::Refuse)) {
         if (e.code == ENOENT)
             return JournalContent{};
         return Error{readError(path, e.code)};
     }
-    QByteArray bytes;
-    char buffer[65536];
+    if (file.size() > JournalSizeLimit)
+        return Error{tooLargeText(path, file.size())};
+    // Read in pieces, line by line: the memory is the entries' and one line's.
+    JournalContent content;
+    std::vector<char> buffer(1 << 16);
+    QByteArray partial;
+    bool overlong = false;
+    qint64 total = 0;
     for (;;) {
         qint64 n = 0;
-        if (const NativeError e = file.read(buffer, sizeof buffer, n))
+        if (const NativeError e = file.read(buffer.data(), qint64(buffer.size()), n))
             return Error{readError(path, e.code)};
         if (n == 0)
             break;
-        bytes.append(buffer, qsizetype(n));
+        total += n;
+        if (total > JournalSizeLimit)
+            return Error{tooLargeText(path, total)}; // it grew while read
+        QByteArrayView chunk(buffer.data(), qsizetype(n));
+        while (!chunk.isEmpty()) {
+            const qsizetype end = chunk.indexOf('\n');
+            const QByteArrayView piece = end < 0 ? chunk : chunk.first(end);
+            if (!overlong) {
+                partial += piece;
+                if (partial.size() > JournalLineLimit) {
+                    overlong = true;
+                    partial.clear();
+                }
+            }
+            if (end < 0)
+                break;
+            if (overlong)
+                ++content.damagedLines;
+            else
+                takeLine(content, partial);
+            partial.clear();
+            overlong = false;
+            chunk = chunk.sliced(end + 1);
+        }
     }
-    return parseJournal(bytes);
+    if (overlong)
+        ++content.damagedLines;
+    else
+        takeLine(content, partial); // a last line without its line end may still be whole
+    return content;
 }
 
 std::optional<JournalEntry> lastJournalEntry(const fs::path& path)
 {
     NativeFile file;
-    if (file.openForReading(path, Links::Follow))
+    if (file.openForReading(path, Links::Refuse))
         return std::nullopt;
     QByteArray tail;
     // Longer than any line: a change line of a question text at its longest.
-    const qint64 size = std::min<qint64>(file.size(), 16384);
+    const qint64 size = std::min<qint64>(file.size(), JournalLineLimit);
     tail.resize(qsizetype(size));
     qint64 got = 0;
     if (file.readAt(file.size() - size, tail.data(), size, got) || got != size)
@@ -558,14 +640,14 @@ Failure PressJournal::append(QByteArray lines)
     if (!file_.isOpen()) {
         std::error_code ec;
         created = !fs::exists(path_, ec);
-        if (const NativeError e = file_.openForAppend(path_, Links::Follow))
+        if (const NativeError e = file_.openForAppend(path_, Links::Refuse))
             return Error{ioError(path_, e.code)};
         // A line cut by an earlier crash stays a damaged line of its own.
         char lastByte = '\n';
         if (file_.size() > 0) {
             NativeFile reader;
             qint64 got = 0;
-            if (reader.openForReading(path_, Links::Follow) || reader.readAt(file_.size() - 1, &lastByte, 1, got)
+            if (reader.openForReading(path_, Links::Refuse) || reader.readAt(file_.size() - 1, &lastByte, 1, got)
                 || got != 1)
                 lastByte = '\n';
         }
@@ -594,16 +676,24 @@ Failure PressJournal::append(QByteArray lines)
 
 Result<fs::path> PressJournal::setAside(const QDateTime& now)
 {
+    return renameAside(QStringLiteral("press-journal-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+}
+
+Result<fs::path> PressJournal::setAsideTooLarge(const QDateTime& now)
+{
+    return renameAside(QStringLiteral("press-journal.too-large-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+}
+
+Result<fs::path> PressJournal::renameAside(const QString& stem)
+{
     file_.close();
-    const QString stem = QStringLiteral("press-journal-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     fs::path target = path_.parent_path() / toPath(stem + QStringLiteral(".txt"));
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n)
         target = path_.parent_path() / toPath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
-    fs::rename(path_, target, ec);
-    if (ec)
+    if (const NativeError e = replaceFile(path_, target))
         return Error{QStringLiteral("無法把計數日誌 %1 改名為 %2：%3")
-                         .arg(toQString(path_), toQString(target.filename()), QString::fromStdString(ec.message()))};
+                         .arg(toQString(path_), toQString(target.filename()), e.text())};
     syncFolder(path_.parent_path());
     return target;
 }

@@ -81,7 +81,24 @@ struct JournalContent {
 };
 
 JournalContent parseJournal(QByteArrayView bytes);
-// A missing journal reads as empty.
+// The journal is used only as a regular file: never through a link, never
+// a pipe, a device or a folder (opening one could block, read without end or
+// write elsewhere). A day's presses take some megabytes at most; a journal
+// past JournalSizeLimit is not read but set aside.
+inline constexpr qint64 JournalSizeLimit = qint64(64) << 20;
+// Longer than any line: a change line of a question text at its longest.
+inline constexpr qsizetype JournalLineLimit = 16384;
+
+enum class JournalFileState { Missing, Usable, Refused, TooLarge };
+struct JournalFileCheck {
+    JournalFileState state = JournalFileState::Missing;
+    QString message; // Refused and TooLarge: for the operator, naming the path
+};
+// What stands at the journal's name, by the rule above.
+JournalFileCheck checkJournalFile(const fs::path& path);
+
+// A missing journal reads as empty. Read in a stream: the memory it takes
+// is that of the entries and one line, whatever the file's length.
 Result<JournalContent> readJournal(const fs::path& path);
 
 // The last whole entry, read from the end of the file only: a journal that
@@ -160,9 +177,13 @@ public:
     // Closes the file and renames it to press-journal-<date>-<time>.txt
     // beside itself; the next entry starts a new journal.
     Result<fs::path> setAside(const QDateTime& now);
+    // The same for a journal too large to read, as
+    // press-journal.too-large-<date>-<time>.txt, which no reader lists.
+    Result<fs::path> setAsideTooLarge(const QDateTime& now);
 
 private:
     Failure append(QByteArray lines);
+    Result<fs::path> renameAside(const QString& stem);
     JournalEntry stamped(JournalKind kind, const QString& day) const;
 
     fs::path path_;

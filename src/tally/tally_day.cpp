@@ -214,6 +214,13 @@ bool TallyDayModel::refusedWhileStale()
     return true;
 }
 
+void TallyDayModel::journalUnavailable()
+{
+    journalFailing_ = true;
+    checkpointDue_ = true;
+    status_ = NotProtected;
+}
+
 void TallyDayModel::journalled(JournalKind kind, int step, const std::vector<CountChange>& changes)
 {
     Failure failure;

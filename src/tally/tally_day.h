@@ -58,6 +58,9 @@ public:
     bool stale() const { return stale_; }
     // False while the journal cannot be written.
     bool protectedByJournal() const { return !journalFailing_; }
+    // The journal's file cannot be used this run (the start-up said why):
+    // counting goes on unprotected, without a message at every press.
+    void journalUnavailable();
 
     // The loads. While counts are unsaved they ask first (save, keep aside,
     // or cancel). False: the table is as it was.

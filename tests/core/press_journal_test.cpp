@@ -77,6 +77,34 @@ TEST(PressJournal, LinesReadBackExactlyAndADamagedLineIsSkipped)
     EXPECT_EQ(content.damagedLines, 2);
 }
 
+// Read in a stream: lines across its pieces read whole, a line longer than
+// any entry (here 3 MB without a line end) counts as one damaged line
+// without being kept, and what follows it reads on.
+TEST(PressJournal, AStreamedReadTakesWholeLinesAndSkipsOverlongOnes)
+{
+    QTemporaryDir dir;
+    const fs::path path = toPath(dir.filePath(QStringLiteral("press-journal.txt")));
+    QByteArray bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += journalLine(change(JournalKind::Plus, i, 1, 1, "3", double(i), double(i + 1)));
+    bytes += QByteArray(3 << 20, 'x') + '\n';
+    const QByteArray last = journalLine(change(JournalKind::Minus, 9, 1, 1, "4", 2.0, 1.0));
+    bytes += last.chopped(1); // its line end lost: still whole
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, size_t(bytes.size()), f), size_t(bytes.size()));
+        std::fclose(f);
+    }
+    const auto content = readJournal(path);
+    ASSERT_TRUE(content) << content.error().toStdString();
+    const JournalContent whole = parseJournal(bytes);
+    ASSERT_EQ(content->entries.size(), 2001u);
+    EXPECT_EQ(content->damagedLines, 1);
+    EXPECT_EQ(whole.entries.size(), content->entries.size()) << "the same as a read of the whole";
+    EXPECT_EQ(content->entries[1999].step, 1999);
+    EXPECT_EQ(content->entries.back().kind, JournalKind::Minus);
+}
+
 TEST(PressJournal, UnsavedChangesAreThoseAfterTheLastLoadOrSave)
 {
     std::vector<JournalEntry> j = loadOf("sample.tx_", 3);

@@ -168,11 +168,12 @@ TEST(Journal, PressesWhileItFailedAreProtectedOnceItWorksAgain)
     fs::remove(journalPath(c.context.folder));
     fs::create_directory(journalPath(c.context.folder)); // the journal cannot be written
     c.restart({});
-    c.prompts.asked.clear(); // the start could not read it either
+    ASSERT_EQ(c.asked("message").size(), 1) << "the start says so, naming the path";
+    EXPECT_TRUE(c.asked("message")[0].contains(toQString(journalPath(c.context.folder))));
     c.window->mnuToday()->trigger();
     c.plus(0);
     c.plus(1);
-    EXPECT_EQ(c.asked("message").size(), 1) << "said once";
+    EXPECT_EQ(c.asked("message").size(), 1) << "said once, not again at the presses";
     EXPECT_TRUE(c.window->statusText().contains("沒有受到保護")) << c.window->statusText().toStdString();
 
     fs::remove(journalPath(c.context.folder));
