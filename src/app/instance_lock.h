@@ -17,12 +17,17 @@ inline const QString InstanceLockName = QStringLiteral("Morrowby.lock");
 
 struct InstanceLock {
     std::unique_ptr<QLockFile> lock; // held while it lives; empty when none could be made
-    QString refusal;                 // why this run must end: another run holds the folder
+    QString refusal;                 // why this run must end: another live run holds the folder
+    // Why no lock could be made (a folder, a link or something else at its
+    // name, or a folder where it cannot be written), naming the path and what
+    // to do; the run goes on without the lock only if the operator agrees.
+    QString problem;
 };
 
-// Takes the lock of the program folder. A folder where no lock file can be
-// written (read-only) gives no lock and no refusal: every save there says
-// what is wrong by itself.
+// Takes the lock of the program folder.
 InstanceLock lockProgramFolder(const ProgramFolder& folder);
+
+// The question that goes with a problem: OK starts without the lock.
+QString unlockedStartQuestion(const InstanceLock& held);
 
 } // namespace morrowby

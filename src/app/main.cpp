@@ -60,6 +60,8 @@ int main(int argc, char* argv[])
         prompts.message(held.refusal);
         return 1;
     }
+    if (!held.problem.isEmpty() && !prompts.okCancel(morrowby::unlockedStartQuestion(held)))
+        return 1;
     // Under the lock, before the tally window reads any stored file.
     morrowby::finishInterruptedRewriteAtStart(context.folder, prompts);
     // Every export starts a LibreOffice Calc of its own (the office library

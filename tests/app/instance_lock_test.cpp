@@ -82,11 +82,43 @@ TEST(InstanceLock, ASecondRunOnTheSameFolderIsRefusedWithTheHolderNamed)
     EXPECT_TRUE(next.refusal.isEmpty());
 }
 
-TEST(InstanceLock, AFolderWhereNoLockCanBeWrittenStillStarts)
+// What stands at the lock's name and is no lock: a folder, a link (also a
+// dangling one), a folder where nothing can be made. None of them is
+// "another Morrowby"; each is named with what to remove.
+TEST(InstanceLock, ALockPathThatIsNoLockIsNamedAndNotTakenForAnotherRun)
 {
-    TempProgramFolder dir;
-    const ProgramFolder missing{dir.root() / "not-there"};
-    const InstanceLock held = lockProgramFolder(missing);
-    EXPECT_FALSE(held.lock);
-    EXPECT_TRUE(held.refusal.isEmpty());
+    struct Case {
+        const char* name;
+        std::function<fs::path(const TempProgramFolder&)> make; // the program folder
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const TempProgramFolder& d) {
+             fs::create_directory(d.root() / toPath(InstanceLockName));
+             return d.root();
+         },
+         "資料夾"},
+        {"a dangling link",
+         [](const TempProgramFolder& d) {
+             fs::create_symlink(d.root() / "nowhere", d.root() / toPath(InstanceLockName));
+             return d.root();
+         },
+         "連結"},
+        {"a folder that cannot be written", [](const TempProgramFolder& d) { return d.root() / "not-there"; },
+         "無法建立鎖定檔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder dir;
+        const ProgramFolder folder{c.make(dir)};
+        const InstanceLock held = lockProgramFolder(folder);
+        EXPECT_FALSE(held.lock);
+        EXPECT_TRUE(held.refusal.isEmpty()) << held.refusal.toStdString();
+        EXPECT_TRUE(held.problem.contains(QString::fromUtf8(c.said))) << held.problem.toStdString();
+        EXPECT_TRUE(held.problem.contains(toQString(folder.root / toPath(InstanceLockName))))
+            << held.problem.toStdString();
+        EXPECT_FALSE(held.problem.contains("另一個 Morrowby"));
+        EXPECT_TRUE(unlockedStartQuestion(held).contains("按「確定」不上鎖照常啟動"));
+    }
 }
