@@ -3,6 +3,8 @@
 
 #include "core/count_history.h"
 #include "core/press_journal.h"
+#include "core/atomic_file.h"
+#include "support/native_steps.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -254,4 +256,35 @@ TEST(CountHistory, UndoRedoAndANewActionDropsRedo)
     EXPECT_EQ(u->changes[0].position, 0);
     EXPECT_FALSE(h.undo());
     EXPECT_GE(h.nextId(), 3);
+}
+
+// Seen through the file seam: each journal entry is on disk before record()
+// returns, and an atomic write's new file is on disk before it replaces the
+// old one, whose folder is flushed after. A flush dropped or moved fails.
+TEST(DurableOrder, AJournalEntryAndAnAtomicWriteAreOnDiskInTime)
+{
+    QTemporaryDir dir;
+    const fs::path root = toPath(dir.path());
+    PressJournal journal(root / "press-journal.txt");
+    QuestionTable table;
+    table.QuesCount = 2;
+    table.QuesNum[0] = QStringLiteral("1");
+    table.QuesNum[1] = QStringLiteral("2");
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        morrowby::test::NativeSteps seen;
+        ASSERT_FALSE(journal.record(JournalKind::Plus, QStringLiteral("10-15-1999.sco"), press, table,
+                                    {{0, double(press - 1), double(press)}}));
+        const int wrote = seen.find(NativeStep::Write, journal.path());
+        ASSERT_GE(wrote, 0);
+        EXPECT_TRUE(seen.flushedBetween(wrote, int(seen.steps.size()))) << "flushed before record() returns";
+    }
+
+    morrowby::test::NativeSteps seen;
+    const fs::path target = root / "a.sco";
+    ASSERT_FALSE(writeFileAtomically(target, "new bytes"));
+    const int replaced = seen.find(NativeStep::Replace, target);
+    ASSERT_GE(replaced, 0);
+    EXPECT_EQ(seen.unflushedWriteBefore(root, replaced), -1) << "the new file on disk before the rename";
+    EXPECT_GT(seen.find(NativeStep::FlushFolder, root, false, replaced), replaced) << "and the rename after it";
 }

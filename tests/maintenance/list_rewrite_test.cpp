@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/bulk_write.h"
 #include "maintenance/list_rewrite.h"
 #include "maintenance/rewrite_record.h"
 #include "maintenance/working_copy_edit.h"
@@ -355,4 +356,58 @@ TEST(ListRewriteFiles, StoredFilesAreDayFilesAndTxFilesWithoutTheScratchFile)
     fs::create_directories(dir.root() / "Report" / "d.sco");
     EXPECT_EQ(storedFiles(dir.folder()), (std::vector<QString>{"a.TX_", "b.sco", "c.SCO"}));
     EXPECT_EQ(reportFolderFiles(dir.folder()).size(), 6u);
+}
+
+// The order that makes the save safe, as the file seam sees it: the backup's
+// files on disk before the backup folder appears, and it on disk before the
+// commit record; every new file on disk before the record; the record on disk
+// before the first stored file is replaced; the renames on disk before the
+// record goes. With a few files each is flushed alone, with many the file
+// system at once. A flush left out or moved after the step it must precede
+// fails here.
+TEST_F(ListRewrite, EveryFlushComesBeforeTheStepThatReliesOnIt)
+{
+    for (const int days : {2, 40}) {
+        SCOPED_TRACE(days);
+        TempProgramFolder d;
+        d.writeDayFile("sample.tx_", {}, 5);
+        for (int i = 0; i < days; ++i)
+            d.writeDayFile(QStringLiteral("01-%1-2000.sco").arg(i + 1, 2, 10, QChar(u'0')), {1, 2, 3, 4, 5});
+        QuestionTable t;
+        t.QuesCount = 5;
+        for (int p = 0; p < 5; ++p) {
+            t.QuesNum[p] = QString::number(p + 1);
+            t.QuesText[p] = QStringLiteral("問題 %1").arg(p + 1);
+        }
+        WorkingCopy e;
+        EntryOrigins o{};
+        setupWorkingCopy(e, t, o);
+        e.EditText[0] = QStringLiteral("改過的");
+        NativeSteps seen;
+        ASSERT_TRUE(carryListChange(d.folder(), t, ListChange{e, keptPositions(e, o)}, QStringLiteral("10-15-1999")));
+        const fs::path temp = d.root() / "Temp", report = d.root() / "Report", record = rewriteRecordPath(d.folder());
+        const fs::path backup = latestBackup(d.folder());
+
+        const int backupInPlace = seen.find(NativeStep::Replace, backup);
+        ASSERT_GE(backupInPlace, 0);
+        EXPECT_EQ(seen.unflushedWriteBefore(temp, backupInPlace), -1) << "a backup file not on disk in time";
+        const int tempFlushed = seen.find(NativeStep::FlushFolder, temp, false, backupInPlace);
+        const int recordWritten = seen.find(NativeStep::Replace, record);
+        ASSERT_GE(recordWritten, 0);
+        EXPECT_TRUE(tempFlushed > backupInPlace && tempFlushed < recordWritten) << "Temp flushed before the record";
+        EXPECT_EQ(seen.unflushedWriteBefore(report, recordWritten), -1) << "a new file not on disk before the record";
+        const int recordStaged
+            = seen.findLast(NativeStep::Write, d.root() / ("." + record.filename().native() + StagedSuffix));
+        ASSERT_GE(recordStaged, 0);
+        EXPECT_TRUE(seen.flushedBetween(recordStaged, recordWritten)) << "the record on disk before it counts";
+        const int rootFlushed = seen.find(NativeStep::FlushFolder, d.root(), false, recordWritten);
+        const int firstRename = seen.find(NativeStep::Replace, report, true, recordWritten);
+        ASSERT_GE(firstRename, 0);
+        EXPECT_TRUE(rootFlushed > recordWritten && rootFlushed < firstRename) << "the record's name on disk first";
+        const int lastRename = seen.findLast(NativeStep::Replace, report, true);
+        const int reportFlushed = seen.find(NativeStep::FlushFolder, report, false, lastRename);
+        const int recordRemoved = seen.find(NativeStep::Remove, record);
+        ASSERT_GE(recordRemoved, 0);
+        EXPECT_TRUE(reportFlushed > lastRename && reportFlushed < recordRemoved) << "the renames on disk first";
+    }
 }

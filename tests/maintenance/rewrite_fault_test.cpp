@@ -310,6 +310,9 @@ TEST(ListRewriteFault, KilledAtAnyStepTheNextStartLeavesAllOldOrAllNew)
 TEST(ListRewriteFault, KilledDuringTheRenamesTheNextStartFinishesTheRewrite)
 {
     Scene s;
+    // On a tmpfs where one can be mounted: the flushes of a busy shared disk
+    // would take most of the time, and the renames are what this is about.
+    s.onSmallDisk(64 * 1024);
     s.make(35, 1500, 0);
     const int files = int(s.after.size());
     for (const int k : {1, 2, files / 3, files - 1, files}) {

@@ -65,6 +65,27 @@ public:
         return -1;
     }
 
+    // Whether the data written at step `written` reached the disk before
+    // step `before`: a flush of that file, or of the whole file system, lies
+    // between them.
+    bool flushedBetween(int written, int before) const
+    {
+        for (int i = written + 1; i < before; ++i)
+            if (steps[i].kind == NativeStep::FlushFileSystem
+                || (steps[i].kind == NativeStep::FlushData && steps[i].path == steps[written].path))
+                return true;
+        return false;
+    }
+    // Every write under `folder` before step `before` is flushed before it;
+    // false names nothing, the test says which.
+    int unflushedWriteBefore(const fs::path& folder, int before) const
+    {
+        for (int i = 0; i < before; ++i)
+            if (steps[i].kind == NativeStep::Write && isUnder(steps[i].path, folder) && !flushedBetween(i, before))
+                return i;
+        return -1;
+    }
+
     static bool isUnder(const fs::path& path, const fs::path& folder)
     {
         if (folder.empty())
