@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n qt6-multimedia-dev libqt6multimedia6 qt6-charts-dev libqt6charts6 libqt6opengl6-dev libgl-dev gstreamer1.0-plugins-good
   fonts-arphic-uming
   libgtest-dev
-  libreoffice-calc libreoffice-dev
+  libreoffice-calc libreoffice-dev libreoffice-l10n-zh-tw
   xvfb xauth xdotool
   dbus-daemon at-spi2-core python3-pyatspi
   python3-xlrd poppler-utils

@@ -81,6 +81,8 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(con
     lstS()->setGeometry(twRect(2280, 2640, 3255, 1320));
     cmdCul()->setGeometry(twRect(2280, ButtonTop, 1215, ButtonHeight));
     cmdExcle()->setGeometry(twRect(3600, ButtonTop, 1215, ButtonHeight));
+    cmdExcle()->setToolTip(
+        QStringLiteral("寫入累積排行活頁簿 Report/累積排行.xls；新增至新的活頁簿時，舊的先備份到 Score/"));
     cmdQuit()->setGeometry(twRect(4920, ButtonTop, 615, ButtonHeight));
     cmdChart()->setGeometry(twRect(5640, ButtonTop, 615, ButtonHeight));
     pb()->setGeometry(twRect(2280, 5160, 3255, 135));

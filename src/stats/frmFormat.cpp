@@ -75,6 +75,8 @@ frmFormat::frmFormat(AppContext& context, ReportTexts& FmtText, QWidget* parent)
     lstS()->setGeometry(twRect(2640, 2400, 3240, 1680));
     cmdCul()->setGeometry(twRect(2640, ButtonTop, ButtonWidth, ButtonHeight));
     cmdExcle()->setGeometry(twRect(3742, ButtonTop, ButtonWidth, ButtonHeight));
+    cmdExcle()->setToolTip(
+        QStringLiteral("寫入問題報表活頁簿 Report/格式一.xls；新增至新的活頁簿時，舊的先備份到 Score1/"));
     cmdQuit()->setGeometry(twRect(4845, ButtonTop, ButtonWidth, ButtonHeight));
     cmdChart()->setGeometry(twRect(5948, ButtonTop, ButtonWidth, ButtonHeight));
     pb()->setGeometry(twRect(0, ClientHeight - 135, DesignWidth, 135));

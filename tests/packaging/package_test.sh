@@ -39,6 +39,8 @@ zcat "$share/man/man1/morrowby.1.gz" | grep -q '^\.SH OPTIONS' || fail "manual p
 for dep in libreoffice-calc fonts-arphic-uming qt6-translations-l10n gstreamer1.0-plugins-good libqt6widgets6; do
   dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "Depends lacks $dep"
 done
+dpkg-deb -f "$deb" Recommends | grep -q libreoffice-l10n-zh-tw || fail "Recommends lacks libreoffice-l10n-zh-tw"
+zcat "$share/man/man1/morrowby.1.gz" | grep -q 'Report/累積排行.xls' || fail "manual page names the workbooks"
 
 step "start-up links neither the office's UNO runtime nor Qt Multimedia"
 exe=$root/usr/bin/morrowby

@@ -126,6 +126,7 @@ TEST(RankingWindow, SelectionListAndItsMessages)
         EXPECT_EQ(w.fleFile()->names(),
                   (QStringList{"09-30-1999.sco", "10-01-1999.sco", "10-02-1999.sco", "10-15-1999.sco"}));
         EXPECT_EQ(w.fleFile()->toolTip(), "選取完後按右鍵加入統計清單");
+        EXPECT_TRUE(w.cmdExcle()->toolTip().contains("Report/累積排行.xls")) << w.cmdExcle()->toolTip().toStdString();
         EXPECT_EQ(w.mnuAdd()->text(), "(&A)加入統計清單");
         EXPECT_EQ(linesOf(w.lstS()), QStringList{"狀態欄"});
 

@@ -61,6 +61,7 @@ TEST(ReportWindow, OpensWithFormatOneItsPreviewAndTheStatusLine)
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(w.optFormat(i)->toolTip(), "日期為X軸,問題為Y軸");
         EXPECT_EQ(w.Image1()->toolTip(), "輸出預覽");
+        EXPECT_TRUE(w.cmdExcle()->toolTip().contains("Report/格式一.xls")) << w.cmdExcle()->toolTip().toStdString();
         EXPECT_TRUE(w.Image1()->hasScaledContents());
         EXPECT_EQ(shown(w), picture(s.dir.root() / "preV00.jpg"));
         EXPECT_EQ(w.fleFile()->toolTip(), "選取完後按右鍵加入統計清單");

@@ -123,6 +123,8 @@ TEST(Accessible, EveryToolbarCommandAnswersTheKeyItsTooltipNames)
     }
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 10);
+    EXPECT_TRUE(w.window.Command(7)->toolTip().contains("Report/列印資料.xls"))
+        << w.window.Command(7)->toolTip().toStdString();
     // The help text lists them all.
     const Result<QString> help
         = decodeCp950Text(readBytes(installationFolder() / "請先讀我.txt"), "請先讀我.txt", Undecodable::Refuse);
