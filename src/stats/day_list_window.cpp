@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
@@ -55,7 +54,7 @@ void DayListWindow::buildDayList(QWidget* surface)
 
     excel_ = buildExcelMenu(this);
     connect(cmdCul_, &QToolButton::clicked, this, [this] { compute(); });
-    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(QCursor::pos()); });
+    connect(cmdExcle_, &QToolButton::clicked, this, [this] { excel_.mnuExcel->popup(popupPoint(cmdExcle_)); });
     connect(cmdQuit_, &QToolButton::clicked, this, &QDialog::accept);
     connect(excel_.mnuNewSheet, &QAction::triggered, this, [this] { exportNewSheet(); });
     connect(excel_.mnuOldSheet, &QAction::triggered, this, [this] { exportOldSheet(); });

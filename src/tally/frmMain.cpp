@@ -137,7 +137,8 @@ void frmMain::buildToolbar(QWidget* surface)
         button->setEnabled(b.n == 1 || b.n == 5);
         commands_[b.n - 1] = button;
     }
-    connect(Command(1), &QToolButton::clicked, this, &frmMain::offerLoad);
+    // A click opens the load menu at the mouse, Ctrl+O or Space below the button.
+    connect(Command(1), &QToolButton::clicked, this, [this] { mnuLoad_->popup(popupPoint(Command(1))); });
     connect(Command(2), &QToolButton::clicked, this, [this] { saveDay(); });
     connect(Command(3), &QToolButton::clicked, this, &frmMain::nextTen);
     connect(Command(4), &QToolButton::clicked, this, &frmMain::previousTen);

@@ -3,6 +3,7 @@
 
 #include "ui/widget_parts.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
@@ -24,6 +25,14 @@ void runProgress(QProgressBar* pb, int from, int rounds)
 }
 
 } // namespace
+
+QPoint popupPoint(const QWidget* button)
+{
+    const QPoint mouse = QCursor::pos();
+    if (button->rect().contains(button->mapFromGlobal(mouse)))
+        return mouse;
+    return button->mapToGlobal(QPoint(0, button->height()));
+}
 
 QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text)
 {

@@ -5,6 +5,7 @@
 // Small pieces that several windows build alike: bordered labels, text
 // colours and the hidden progress bar `pb` with its busy animations.
 #include <QColor>
+#include <QPoint>
 #include <QString>
 
 class QLabel;
@@ -19,6 +20,11 @@ QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& text 
 // The colour of a control's text, whether the control draws it as window
 // text (labels), as text (edit boxes) or as button text.
 void setTextColour(QWidget* w, const QColor& colour);
+
+// Where the popup menu of a button opens: at the mouse when the mouse is on
+// the button (it was clicked), otherwise just below it (a key pressed it),
+// so that a menu opened from the keyboard stands beside its button.
+QPoint popupPoint(const QWidget* button);
 
 // The hidden progress bar `pb`, 0 to 100, without a percentage.
 QProgressBar* progressStrip(QWidget* parent);

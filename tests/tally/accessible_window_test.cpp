@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,8 +140,12 @@ TEST(Accessible, EveryToolbarCommandAnswersTheKeyItsTooltipNames)
             if (k.command == command)
                 QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
     };
+    QCursor::setPos(w.window.mapToGlobal(QPoint(w.window.width() / 2, w.window.height() - 5)));
     press(1);
     EXPECT_TRUE(w.window.mnuLoad()->isVisible());
+    const QToolButton* load = w.window.Command(1);
+    EXPECT_EQ(w.window.mnuLoad()->pos(), load->mapToGlobal(QPoint(0, load->height())))
+        << "opened by a key: below the button, not at the mouse";
     w.window.mnuLoad()->hide();
     w.window.txtCnt(0)->setFocus();
     press(3);
