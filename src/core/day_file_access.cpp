@@ -31,14 +31,41 @@ Result<QStringList> DayFileAccess::questionTexts(const fs::path& templateFile)
     return texts;
 }
 
-FileStamp DayFileAccess::stamp(const fs::path& path)
+namespace {
+
+class NativeStamps : public DayFileAccess::FolderStamps {
+public:
+    explicit NativeStamps(const std::string& folder) : folder_(folder)
+    {
+        open_ = !handle_.openFolder(fs::path(folder));
+    }
+
+    FileStamp stamp(const std::string& name) override
+    {
+        if (!open_)
+            return fileStamp((folder_ + name).c_str());
+        NativeStatus st;
+        if (handle_.statusOf(name.c_str(), st))
+            return {};
+        return FileStamp{true, st.device, st.inode, st.size, st.modifiedNs};
+    }
+
+private:
+    std::string folder_;
+    NativeFile handle_;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<DayFileAccess::FolderStamps> DayFileAccess::stampsOf(const std::string& folder)
 {
-    return fileStamp(path);
+    return std::make_unique<NativeStamps>(folder);
 }
 
-Failure DayFileAccess::read(DayRecordsReader& reader, const fs::path& path, int count)
+Failure DayFileAccess::read(DayRecordsReader& reader, const std::string& path, int count)
 {
-    return reader.read(path, count);
+    return reader.read(path.c_str(), count);
 }
 
 } // namespace morrowby

@@ -10,6 +10,8 @@
 #include "core/result.h"
 
 #include <QStringList>
+#include <memory>
+#include <string>
 
 namespace morrowby {
 
@@ -22,9 +24,18 @@ public:
     virtual Result<QStringList> listDays(const fs::path& report);
     // The question texts of a template (sample.tx_), in order.
     virtual Result<QStringList> questionTexts(const fs::path& templateFile);
-    virtual FileStamp stamp(const fs::path& path);
-    // The first `count` records of a day file, into `reader`.
-    virtual Failure read(DayRecordsReader& reader, const fs::path& path, int count);
+    // The stamps of the files of one folder, asked for one after another on
+    // one thread: a repeated ranking asks for thousands and reads none.
+    class FolderStamps {
+    public:
+        virtual ~FolderStamps() = default;
+        virtual FileStamp stamp(const std::string& name) = 0;
+    };
+    // `folder` ends in "/".
+    virtual std::unique_ptr<FolderStamps> stampsOf(const std::string& folder);
+    // The first `count` records of a day file, into `reader` (a path as a
+    // string: building an fs::path per day file costs more than the call).
+    virtual Failure read(DayRecordsReader& reader, const std::string& path, int count);
 };
 
 } // namespace morrowby

@@ -9,6 +9,11 @@ namespace morrowby {
 
 FileStamp fileStamp(const fs::path& path)
 {
+    return fileStamp(path.c_str());
+}
+
+FileStamp fileStamp(const char* path)
+{
     NativeStatus st;
     if (nativeStatus(path, st))
         return {};

@@ -22,5 +22,6 @@ struct FileStamp {
 // The stamp of the file at `path`, not following a link there; a missing
 // file gives the empty stamp.
 FileStamp fileStamp(const fs::path& path);
+FileStamp fileStamp(const char* path); // the same without building a path
 
 } // namespace morrowby

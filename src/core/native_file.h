@@ -47,6 +47,8 @@ enum class Links { Refuse, Follow };
 // The entry at `path`; a link is described as a link unless `links` follows
 // it. A missing entry gives kind Missing and ENOENT.
 NativeError nativeStatus(const fs::path& path, NativeStatus& status, Links links = Links::Refuse);
+// The same without building a path (the team view asks for thousands).
+NativeError nativeStatus(const char* path, NativeStatus& status, Links links = Links::Refuse);
 
 // An open file, closed when it goes.
 class NativeFile {
@@ -99,6 +101,9 @@ public:
     // system has no such flush.
     NativeError flushFileSystem();
     NativeError status(NativeStatus& status) const;
+    // The entry `name` of this open folder (openFolder), without walking the
+    // folder's own path again.
+    NativeError statusOf(const char* name, NativeStatus& status, Links links = Links::Refuse) const;
     NativeError close();
 
 private:

@@ -81,9 +81,14 @@ QString NativeError::text() const
 
 NativeError nativeStatus(const fs::path& path, NativeStatus& status, Links links)
 {
+    return nativeStatus(path.c_str(), status, links);
+}
+
+NativeError nativeStatus(const char* path, NativeStatus& status, Links links)
+{
     status = {};
     struct stat st {};
-    const int rc = links == Links::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    const int rc = links == Links::Follow ? ::stat(path, &st) : ::lstat(path, &st);
     if (rc != 0)
         return lastError();
     fill(st, status);
@@ -186,6 +191,16 @@ NativeError NativeFile::openFolder(const fs::path& path)
     path_ = path;
     handle_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return handle_ < 0 ? lastError() : NativeError{};
+}
+
+NativeError NativeFile::statusOf(const char* name, NativeStatus& status, Links links) const
+{
+    status = {};
+    struct stat st {};
+    if (::fstatat(handle_, name, &st, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    fill(st, status);
+    return {};
 }
 
 NativeError NativeFile::read(char* data, qint64 size, qint64& got)

@@ -86,135 +86,173 @@ std::optional<int> firstDifference(const QStringList& ours, const QStringList& l
 
 namespace {
 
-// What one source's thread found for its files.
+// What one source's thread found for its files: per listed date, whether its
+// file was read and its counts (questions of them in a row).
 struct SourceRead {
-    std::vector<std::optional<std::vector<long long>>> counts; // per listed date
+    std::vector<char> present;
+    std::vector<long long> counts;
+    std::vector<FileStamp> stamps;
+    std::vector<std::size_t> fresh; // dates read from their file, for the cache
     QStringList problems;
-    std::vector<std::pair<fs::path, FileStamp>> stamps;                // per listed date: the file read
-    std::vector<std::pair<std::size_t, std::vector<long long>>> fresh; // dates read from the file, for the cache
-    std::vector<std::size_t> cached;                                   // dates found in the cache
 };
+
+// Progress is told in steps: one shared counter touched by every thread for
+// every file costs more than the reading.
+constexpr int ProgressStep = 32;
 
 } // namespace
 
 TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vector<QSet<QString>>& daysOf,
                           const QStringList& listed, int questions, const std::shared_ptr<DayFileAccess>& access,
                           DaySumsCache* cache, const std::shared_ptr<ReadProgress>& progress,
-                          std::chrono::milliseconds deadline)
+                          std::chrono::milliseconds deadline, bool eachSource)
 {
     const int n = std::clamp(questions, 0, TableCapacity);
+    const std::size_t width = std::size_t(n);
     TeamCounts out;
     // Names that leave the report folder are refused once, for every source.
     QStringList names;
+    auto utf8 = std::make_shared<std::vector<std::string>>();
     for (const QString& name : listed) {
-        if (auto problem = listedNameProblem(name))
+        if (auto problem = listedNameProblem(name)) {
             out.problems << problem->message;
-        else
+        } else {
             names << name;
+            utf8->push_back(name.toUtf8().toStdString());
+        }
     }
-    auto files = std::make_shared<std::vector<std::vector<std::size_t>>>(sources.size());
-    int total = 0;
-    for (std::size_t s = 0; s < sources.size(); ++s)
-        for (std::size_t d = 0; d < std::size_t(names.size()); ++d)
-            if (s < daysOf.size() && daysOf[s].contains(names[qsizetype(d)])) {
-                (*files)[s].push_back(d);
-                ++total;
-            }
-    progress->total += total;
+    const std::size_t days = std::size_t(names.size());
+    // Each source's thread finds which dates it holds; the progress counts
+    // every date of every source and steps over those a source lacks.
+    progress->total += int(days * sources.size());
 
     auto reads = std::make_shared<std::vector<SourceRead>>(sources.size());
-    auto where = std::make_shared<std::vector<DaySource>>(sources);
-    auto dayNames = std::make_shared<QStringList>(names);
+    auto where = std::make_shared<const std::vector<DaySource>>(sources);
     std::shared_ptr<const DaySumsMap> known = cache ? cache->snapshot() : nullptr;
+    std::shared_ptr<const std::vector<std::string>> dayNames = utf8;
+    auto listedNames = std::make_shared<const QStringList>(names);
+    auto held = std::make_shared<const std::vector<QSet<QString>>>(daysOf);
     const std::vector<bool> ended = runSourceJobs(
         int(sources.size()),
-        [reads, where, dayNames, files, known, access, progress, n](int s, const Beat& beat) {
+        [reads, where, dayNames, listedNames, held, known, access, progress, n, width, days](int s, const Beat& beat) {
+            const DaySource& source = (*where)[std::size_t(s)];
             SourceRead read;
-            read.counts.resize(std::size_t(dayNames->size()));
-            read.stamps.resize(std::size_t(dayNames->size()));
-            const std::string report = (*where)[std::size_t(s)].report().native() + '/';
+            read.present.assign(days, 0);
+            read.counts.assign(days * width, 0);
+            read.stamps.resize(days);
+            const std::string report = source.report().native() + '/';
+            const FolderSums* cached = known ? DaySumsCache::folder(*known, report) : nullptr;
+            const auto stamps = access->stampsOf(report);
+            std::string name;
             DayRecordsReader reader;
-            for (const std::size_t d : (*files)[std::size_t(s)]) {
+            std::vector<std::size_t> files;
+            if (std::size_t(s) < held->size())
+                for (std::size_t d = 0; d < days; ++d)
+                    if ((*held)[std::size_t(s)].contains((*listedNames)[qsizetype(d)]))
+                        files.push_back(d);
+            progress->done += int(days - files.size());
+            int untold = 0;
+            for (const std::size_t d : files) {
                 if (!beat())
                     return;
-                const QString& name = (*dayNames)[qsizetype(d)];
-                fs::path path(report + name.toUtf8().toStdString());
-                const FileStamp stamp = access->stamp(path);
-                if (const auto* hit = known ? DaySumsCache::find(*known, path.native(), stamp, n) : nullptr) {
-                    read.counts[d] = *hit;
-                    read.cached.push_back(d);
-                } else if (auto failed = access->read(reader, path, n)) {
-                    read.problems << QStringLiteral("「%1」%2").arg((*where)[std::size_t(s)].name, failed->message);
-                    ++progress->done;
+                if (++untold == ProgressStep) {
+                    progress->done += untold;
+                    untold = 0;
+                }
+                const FileStamp stamp = stamps->stamp((*dayNames)[d]);
+                long long* into = read.counts.data() + d * width;
+                if (const auto* hit = DaySumsCache::find(cached, (*dayNames)[d], stamp, n)) {
+                    std::copy(hit->begin(), hit->end(), into);
+                } else if (auto failed = access->read(reader, name.assign(report).append((*dayNames)[d]), n)) {
+                    read.problems << QStringLiteral("「%1」%2").arg(source.name, failed->message);
                     continue;
                 } else {
-                    std::vector<long long> counts(static_cast<std::size_t>(n));
                     for (int j = 0; j < n; ++j)
-                        counts[std::size_t(j)] = wholeCount(reader.count(j));
-                    read.counts[d] = counts;
+                        into[j] = wholeCount(reader.count(j));
                     if (stamp.exists)
-                        read.fresh.emplace_back(d, std::move(counts));
+                        read.fresh.push_back(d);
                 }
-                read.stamps[d] = {std::move(path), stamp};
-                ++progress->done;
+                read.present[d] = 1;
+                read.stamps[d] = stamp;
             }
+            progress->done += untold;
             (*reads)[std::size_t(s)] = std::move(read);
         },
         progress, deadline);
     out.cancelled = progress->cancel.load();
+    known.reset(); // the cache may now change without a copy
 
+    // Only the sources that ended are looked at: one given up may still be
+    // writing its own part.
+    std::vector<const SourceRead*> use(sources.size(), nullptr);
     for (std::size_t s = 0; s < sources.size(); ++s) {
         if (!ended[s]) {
             if (!out.cancelled)
                 out.silent << silentMessage(sources[s]);
-            (*reads)[s] = SourceRead{};
-            (*reads)[s].counts.resize(std::size_t(names.size()));
-            (*reads)[s].stamps.resize(std::size_t(names.size()));
             continue;
         }
-        SourceRead& read = (*reads)[s];
+        const SourceRead& read = (*reads)[s];
+        use[s] = &read;
         out.problems << read.problems;
         if (cache) {
-            for (auto& [d, counts] : read.fresh)
-                cache->store(read.stamps[d].first.native(), read.stamps[d].second, counts);
-            for (const std::size_t d : read.cached)
-                cache->markUsed(read.stamps[d].first.native());
+            const std::string report = sources[s].report().native() + '/';
+            for (const std::size_t d : read.fresh) {
+                const long long* from = read.counts.data() + d * width;
+                cache->store(report, (*utf8)[d], read.stamps[d], std::vector<long long>(from, from + width));
+            }
         }
     }
     if (out.cancelled)
         return out;
 
     // Dates in list order; within a date the sources in their order. A date
-    // is summed whole or left out.
-    for (std::size_t d = 0; d < std::size_t(names.size()); ++d) {
-        std::vector<long long> sum(static_cast<std::size_t>(n), 0);
-        std::vector<int> from;
-        std::vector<std::vector<long long>> each;
-        bool fits = true;
-        fs::path last;
-        for (std::size_t s = 0; s < sources.size() && fits; ++s) {
-            const auto& counts = (*reads)[s].counts[d];
-            if (!counts)
+    // is summed whole or left out (no sum of counts within their limit can
+    // leave 128 bits).
+    std::vector<__int128> wide(days * width, 0);
+    std::vector<std::vector<int>> from(days);
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        if (!use[s])
+            continue;
+        for (std::size_t d = 0; d < days; ++d) {
+            if (!use[s]->present[d])
                 continue;
-            for (int j = 0; j < n && fits; ++j)
-                fits = addCount(sum[std::size_t(j)], (*counts)[std::size_t(j)]);
-            from.push_back(int(s));
-            each.push_back(*counts);
-            last = (*reads)[s].stamps[d].first;
+            const long long* counts = use[s]->counts.data() + d * width;
+            __int128* into = wide.data() + d * width;
+            for (std::size_t j = 0; j < width; ++j)
+                into[j] += counts[j];
+            from[d].push_back(int(s));
         }
+    }
+    std::size_t lastDay = days, lastSource = 0;
+    for (std::size_t d = 0; d < days; ++d) {
+        if (from[d].empty())
+            continue;
+        const __int128* summed = wide.data() + d * width;
+        std::vector<long long> sum(summed, summed + width);
+        bool fits = true;
+        for (std::size_t j = 0; j < width; ++j)
+            fits = fits && summed[j] == __int128(sum[j]);
         if (!fits) {
             out.problems
                 << QStringLiteral("%1：加上各台的次數後總和超出可計算的範圍，這一天沒有計入").arg(names[qsizetype(d)]);
             continue;
         }
-        if (from.empty())
-            continue;
+        if (eachSource) {
+            std::vector<std::vector<long long>> each;
+            for (const int s : from[d]) {
+                const long long* counts = use[std::size_t(s)]->counts.data() + d * width;
+                each.emplace_back(counts, counts + width);
+            }
+            out.perSource.push_back(std::move(each));
+        }
+        lastDay = d;
+        lastSource = std::size_t(from[d].back());
         out.days << names[qsizetype(d)];
         out.perDay.push_back(std::move(sum));
-        out.sourcesOfDay.push_back(std::move(from));
-        out.perSource.push_back(std::move(each));
-        out.lastFile = last;
+        out.sourcesOfDay.push_back(std::move(from[d]));
     }
+    if (lastDay < days)
+        out.lastFile = fs::path(sources[lastSource].report().native() + '/' + (*utf8)[lastDay]);
     return out;
 }
 
@@ -227,7 +265,7 @@ std::optional<DayRecords> readQuestionTexts(const std::shared_ptr<DayFileAccess>
         1,
         [found, access, path, questions](int, const Beat&) {
             DayRecordsReader reader;
-            if (access->read(reader, path, questions))
+            if (access->read(reader, path.native(), questions))
                 return;
             reader.keep();
             DayRecords records;

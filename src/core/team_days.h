@@ -48,7 +48,7 @@ struct TeamCounts {
     QStringList days;                                           // the listed dates read, in list order
     std::vector<std::vector<long long>> perDay;                 // per day in `days`: the counts summed over the sources
     std::vector<std::vector<int>> sourcesOfDay;                 // per day: the sources whose file was read
-    std::vector<std::vector<std::vector<long long>>> perSource; // per day, per entry of sourcesOfDay: its counts
+    std::vector<std::vector<std::vector<long long>>> perSource; // with eachSource: per day, per entry of sourcesOfDay
     QStringList problems;                                       // one per file left out
     QStringList silent;                                         // sources that stopped answering, by name
     fs::path lastFile;                                          // the last file read, for the question texts
@@ -58,10 +58,11 @@ struct TeamCounts {
 // Reads the first `questions` counts of every listed date's file from every
 // source whose days hold it (`daysOf`, one set per source), through
 // `cache` when given; a day is summed whole or left out with a problem.
+// `eachSource`: also keep each source's counts (for a table by desk).
 TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vector<QSet<QString>>& daysOf,
                           const QStringList& listed, int questions, const std::shared_ptr<DayFileAccess>& access,
                           DaySumsCache* cache, const std::shared_ptr<ReadProgress>& progress,
-                          std::chrono::milliseconds deadline = SourceDeadline);
+                          std::chrono::milliseconds deadline = SourceDeadline, bool eachSource = false);
 
 // The numbers and texts of the first `questions` records of `path`, on a
 // thread of its own under the same watch; nothing when it cannot be read.

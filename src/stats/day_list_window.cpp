@@ -194,7 +194,7 @@ int DayListWindow::teamQuestions() const
     return listing_->questions >= 0 ? listing_->questions : ctx_.table.QuesCount;
 }
 
-std::shared_ptr<const TeamRead> DayListWindow::readTeam(bool withHistory)
+std::shared_ptr<const TeamRead> DayListWindow::readTeam(bool withHistory, bool eachSource)
 {
     const QStringList days = selection_->days();
     const int n = std::clamp(teamQuestions(), 0, TableCapacity);
@@ -207,7 +207,7 @@ std::shared_ptr<const TeamRead> DayListWindow::readTeam(bool withHistory)
             ctx_.daySums->load(cacheFile);
         }
         out.counts = readTeamCounts(listing_->sources, listing_->daysOf, days, n, ctx_.dayFiles, ctx_.daySums.get(),
-                                    progress, ctx_.deskDeadline);
+                                    progress, ctx_.deskDeadline, eachSource);
         if (out.counts.cancelled)
             return;
         if (!out.counts.lastFile.empty())
@@ -222,8 +222,8 @@ std::shared_ptr<const TeamRead> DayListWindow::readTeam(bool withHistory)
         // The cache only saves work: a Temp that is missing or full costs a
         // slower next reading, nothing more.
         std::error_code ec;
-        if (fs::is_directory(ctx_.folder.temp(), ec))
-            (void)ctx_.daySums->save(cacheFile);
+        if (ctx_.daySums->changed() && fs::is_directory(ctx_.folder.temp(), ec))
+            ctx_.daySums->saveInBackground(cacheFile);
     });
     if (!done || out.counts.cancelled)
         return nullptr;
@@ -322,7 +322,7 @@ void DayListWindow::exportCsv()
         return;
     }
     exportGatheredCsv(ctx_, selection_->days(), [this]() -> std::optional<GatheredCsv> {
-        const auto read = readTeam(false);
+        const auto read = readTeam(false, true);
         if (!read)
             return std::nullopt;
         GatheredCsv out{teamCsvDays(read->counts, listing_->sources, read->texts),

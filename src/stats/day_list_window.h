@@ -109,7 +109,8 @@ protected:
     // read off the window thread with the progress bar and "取消"; nothing
     // when cancelled. `withHistory`: also the earlier days that tell a rise
     // on the last one.
-    std::shared_ptr<const TeamRead> readTeam(bool withHistory);
+    // `eachSource`: also each desk's counts of each day (for the CSV).
+    std::shared_ptr<const TeamRead> readTeam(bool withHistory, bool eachSource = false);
     const SourceListing& listing() const { return *listing_; }
     void reject() override;
 

@@ -57,10 +57,10 @@ public:
     std::string hangUnder; // reads below this folder never come back in time
     std::atomic<int> opens{0};
 
-    Failure read(DayRecordsReader& reader, const fs::path& path, int count) override
+    Failure read(DayRecordsReader& reader, const std::string& path, int count) override
     {
         ++opens;
-        if (!hangUnder.empty() && path.native().rfind(hangUnder, 0) == 0)
+        if (!hangUnder.empty() && path.rfind(hangUnder, 0) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::this_thread::sleep_for(delay);
         return DayFileAccess::read(reader, path, count);
@@ -170,7 +170,8 @@ TEST(TeamDays, TheCacheReadsOnlyFilesThatChangedAndSurvivesARestart)
     const TeamCounts cold = readTeamCounts(t.sources, days, listed, 4, t.drive, &cache, progress);
     EXPECT_EQ(t.drive->opens.load(), 4);
     const fs::path file = t.here.folder().temp() / toPath(DaySumsCacheName);
-    ASSERT_FALSE(cache.save(file));
+    cache.saveInBackground(file);
+    cache.finishSaving();
 
     DaySumsCache restarted;
     restarted.load(file);
@@ -185,7 +186,10 @@ TEST(TeamDays, TheCacheReadsOnlyFilesThatChangedAndSurvivesARestart)
     readTeamCounts(t.sources, days, listed, 3, t.drive, &restarted, progress);
     EXPECT_EQ(t.drive->opens.load(), 4) << "another number of questions is read again";
 
-    t.here.writeBytes("Temp/day-sums.cache", "MBSUMS01\x05garbage");
+    // A cache torn by a power cut (it is not flushed) is no cache.
+    QByteArray torn = readBytes(file);
+    torn[torn.size() / 2] = char(torn[torn.size() / 2] ^ 0x10);
+    t.here.writeBytes("Temp/day-sums.cache", torn);
     DaySumsCache damaged;
     damaged.load(file);
     EXPECT_EQ(damaged.size(), 0u);
