@@ -97,7 +97,7 @@ TEST_F(CleanExport, AWorkbookThatCannotBeOpenedEndsTheExportWithItsReason)
 {
     // A file that is no workbook (the start of a zip archive, as an
     // OpenDocument file has) under the workbook's name.
-    dir.writeBytes("Report/格式一.xls", QByteArray("PK\x03\x04 not a workbook", 22));
+    dir.writeBytes("Report/格式一.xls", QByteArray("PK\x03\x04 not a workbook"));
     const QByteArray before = readBytes(dir.report(ReportWorkbook));
     reportNewSheet(report, setting, 5);
     ASSERT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'\n').toStdString();

@@ -375,7 +375,7 @@ private:
         model_.reset();
         // The last write cut at a byte: a power cut while it was on its way.
         // (Without only its last line end, the step would still be whole.)
-        if (op.a % 2 && lastWasStep_ && !ec && size == lastEnd_ && lastEnd_ > lastStart_ + 1) {
+        if (op.a % 2 && lastWasStep_ && !unsettled_.empty() && !ec && size == lastEnd_ && lastEnd_ > lastStart_ + 1) {
             fs::resize_file(journal, lastStart_ + op.b % (lastEnd_ - lastStart_ - 1));
             unsettled_.pop_back();
         }
