@@ -47,8 +47,8 @@ int main(int argc, char* argv[])
 
     morrowby::QtPrompts prompts;
     const auto folder
-        = morrowby::chooseProgramFolder({morrowby::toPath(QCoreApplication::applicationDirPath()), line.programFolder,
-                                         qEnvironmentVariable("MORROWBY_PROGRAM_FOLDER"),
+        = morrowby::chooseProgramFolder({morrowby::executableFolder(QCoreApplication::applicationDirPath()),
+                                         line.programFolder, qEnvironmentVariable("MORROWBY_PROGRAM_FOLDER"),
                                          qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")});
     if (const auto failure = morrowby::prepareProgramFolder(folder)) {
         prompts.message(failure->message);

@@ -52,6 +52,17 @@ bool isProgramFolder(const fs::path& folder)
     return !folder.empty() && fs::is_regular_file(folder / TemplateFile, ec);
 }
 
+fs::path executableFolder(const QString& reported)
+{
+#ifdef __linux__
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute())
+        return exe.parent_path();
+#endif
+    return toPath(reported);
+}
+
 fs::path installedFilesOf(const fs::path& executableFolder)
 {
     const fs::path shared = (executableFolder / ".." / "share" / "morrowby").lexically_normal();

@@ -12,6 +12,11 @@
 
 namespace morrowby {
 
+// The folder of the running executable as the bytes of its path: a folder
+// whose name is not UTF-8 is found as it is (Qt's own text of it, `reported`,
+// serves where the system cannot say).
+fs::path executableFolder(const QString& reported);
+
 // A folder is a program folder when it holds the question list template.
 bool isProgramFolder(const fs::path& folder);
 
