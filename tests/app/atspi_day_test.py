@@ -55,7 +55,8 @@ def make_program_folder():
 
 def wait(what, probe, deadline=DEADLINE):
     """Polls probe() until it returns something true; its last result, or
-    the exception it raised, goes into the failure."""
+    the exception it raised, goes into the failure. A window that is not
+    there yet (None), or a tree that changes under the walk, is tried again."""
     end = time.monotonic() + deadline
     last = None
     while True:
@@ -63,7 +64,7 @@ def wait(what, probe, deadline=DEADLINE):
             last = probe()
             if last:
                 return last
-        except (Failed, GLib.Error) as e:
+        except (Failed, GLib.Error, AttributeError, LookupError) as e:
             last = e
         if time.monotonic() > end:
             raise Failed(f"{what}: not within {deadline:.0f} s (last seen: {last!r})")
@@ -162,20 +163,18 @@ def popup_shown():
 def activate(tree, title):
     """Waits for the window and gives it the keyboard (there is no window
     manager to do so)."""
-    window = wait(f"the window {title}", lambda: tree.window(title))
-
     def active():
         w = tree.window(title)
         if w is None:
             return None
         if w.getState().contains(pyatspi.STATE_ACTIVE):
             return w
-        xid = xdotool_window(title)
+        xid = xdotool_window(f"^{title}$")
         if xid:
             subprocess.run(["xdotool", "windowfocus", "--sync", xid], capture_output=True)
         return None
 
-    return wait(f"the window {title} active", active) or window
+    return wait(f"the window {title} active", active)
 
 
 def tab_to(tree, title, name):
@@ -253,7 +252,6 @@ def run_day(exe, folder):
         key("Return")
         main_title = r"Morrowby [0-9]{2}-[0-9]{2}-[0-9]{4}"
         main = activate(tree, main_title)
-        today = main.name.split()[-1]
 
         # Before a load every row says it has no question.
         expect_all_named(main)
@@ -288,16 +286,18 @@ def run_day(exe, folder):
 
         # 儲存: today's day file with the counts.
         key("ctrl+s")
-        day_file = os.path.join(folder, "Report", f"{today}.sco")
+        # The day is named by the date of the save, which may be past midnight.
+        report = os.path.join(folder, "Report")
 
         def saved():
-            if not os.path.exists(day_file):
+            days = [n for n in os.listdir(report) if n.endswith(".sco")]
+            if len(days) != 1:
                 return None
-            with open(day_file, "rb") as f:
+            with open(os.path.join(report, days[0]), "rb") as f:
                 text = f.read().decode("cp950")
-            return text if text.endswith("\r\n") and text.count("\r\n") == QUESTIONS else None
+            return (days[0], text) if text.endswith("\r\n") and text.count("\r\n") == QUESTIONS else None
 
-        text = wait("the day file", saved)
+        day_name, text = wait("the day file", saved)
         counts = {int(m.group(1)): m.group(2) for m in re.finditer(r'^"(\d+)",".*",(\d*)\r$', text, re.M)}
         expect(counts[1] == "1" and counts[3] == "2" and counts[11] == "3", f"saved counts: {counts}")
         expect(all(counts[n] == "0" for n in counts if n not in (1, 3, 11)), f"saved counts: {counts}")
@@ -341,7 +341,7 @@ def run_day(exe, folder):
         def chosen_lines():
             chosen = Tree.named(tree.window("十日十大排行"), "list", "統計清單")[0]
             lines = [chosen.getChildAtIndex(i).name for i in range(chosen.childCount)]
-            if lines != ["準備計算以下的檔案   共有: 1 筆", f"{today}.sco"]:
+            if lines != ["準備計算以下的檔案   共有: 1 筆", day_name]:
                 raise Failed(f"the chosen list: {lines}")
             return True
 
