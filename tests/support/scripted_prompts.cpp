@@ -22,9 +22,14 @@ T takeNext(std::deque<T>& queue, T fallback)
 
 QStringList ScriptedPrompts::messages() const
 {
+    return textsOf(QStringLiteral("message"));
+}
+
+QStringList ScriptedPrompts::textsOf(const QString& kind) const
+{
     QStringList out;
     for (const auto& a : asked)
-        if (a.kind == QLatin1String("message"))
+        if (a.kind == kind)
             out << a.text;
     return out;
 }

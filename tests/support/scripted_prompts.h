@@ -40,6 +40,8 @@ public:
     int beeps = 0;
 
     QStringList messages() const;
+    // The texts of every box of one kind asked so far, in order.
+    QStringList textsOf(const QString& kind) const;
     void message(const QString& text) override;
     bool okCancel(const QString& text) override;
     bool yesNo(const QString& text) override;

@@ -101,14 +101,7 @@ struct Counting : TestSession {
                 out.push_back(p);
         return out;
     }
-    QStringList asked(const QString& kind) const
-    {
-        QStringList out;
-        for (const auto& a : prompts.asked)
-            if (a.kind == kind)
-                out << a.text;
-        return out;
-    }
+    QStringList asked(const QString& kind) const { return prompts.textsOf(kind); }
 };
 
 inline std::vector<double> with(std::vector<double> v, std::initializer_list<std::pair<int, double>> set)

@@ -31,14 +31,7 @@ struct Day : FolderSession {
         table = QuestionTable{};
         return std::make_unique<TallyDayModel>(dir.folder(), table, edit, prompts, [this] { return day; });
     }
-    QStringList asked(const QString& kind) const
-    {
-        QStringList out;
-        for (const auto& a : prompts.asked)
-            if (a.kind == kind)
-                out << a.text;
-        return out;
-    }
+    QStringList asked(const QString& kind) const { return prompts.textsOf(kind); }
     std::vector<JournalEntry> journal() const
     {
         auto content = readJournal(journalPath(dir.folder()));
