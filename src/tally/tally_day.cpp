@@ -197,7 +197,9 @@ bool TallyDayModel::loadFile(const std::function<QString()>& chooseName, bool st
     journalDay_ = name;
     if (startsDay) {
         journal_.setFolder(folderId());
-        journal_.beginDay(name, t_); // when it fails, the first press says so
+        // When it fails, the first press says so; written, the journal works.
+        if (!journal_.beginDay(name, t_))
+            journalFailing_ = false;
     }
     status_ = QStringLiteral("載入完畢!  題數:%1 檔案:%2").arg(t_.QuesCount).arg(t_.DayFileName) + asideNote_;
     asideNote_.clear();
