@@ -408,6 +408,9 @@ void frmModify::save()
     storedCount_ = ctx_.edit.EditCount;
     for (int p = 0; p < TableCapacity; ++p)
         origins_[p] = p < ctx_.edit.EditCount ? p : -1;
+    // What finishing a rewrite that a killed run left did first.
+    if (!report->earlier.isEmpty())
+        ctx_.prompts.message(report->earlier);
     const QString problems = problemsMessage(*report, ctx_.folder);
     if (!problems.isEmpty())
         ctx_.prompts.message(problems);

@@ -208,13 +208,14 @@ fs::path newBackupFolder(const ProgramFolder& folder)
     return path;
 }
 
-// Only the newest backups stay; a backup being written by a killed run is
-// removed by the next one's begin, not here.
-void pruneBackups(const ProgramFolder& folder)
+// Only the newest backups stay, and always the one just made (a clock set
+// back gives it a name that sorts before older ones).
+void pruneBackups(const ProgramFolder& folder, const fs::path& made)
 {
     std::vector<fs::path> all = backupFolders(folder);
+    std::erase(all, made);
     std::error_code ec;
-    for (std::size_t i = 0; i + KeptBackups < all.size(); ++i)
+    for (std::size_t i = 0; i + KeptBackups < all.size() + 1; ++i)
         fs::remove_all(all[i], ec);
     // Backups a killed run left half written.
     for (auto it = fs::directory_iterator(folder.temp(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -479,7 +480,7 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
     }
     if (auto failed = removeRewriteRecord(folder))
         report.problems.push_back({toQString(rewriteRecordPath(folder).filename()), failed->message});
-    pruneBackups(folder);
+    pruneBackups(folder, backup.folder());
     const fs::path scratch = folder.reportFile(ScratchFileName);
     if (fs::exists(scratch, ec) && !fs::remove(scratch, ec))
         report.problems.push_back(

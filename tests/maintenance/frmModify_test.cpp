@@ -3,6 +3,7 @@
 
 #include "ui/painted_background.h"
 #include "maintenance/frmInp.h"
+#include "support/native_steps.h"
 #include "toolbox_fixture.h"
 
 #include <QCheckBox>
@@ -592,4 +593,34 @@ TEST(Editor, AMessageOfManyFilesFitsTheScreen)
     box.ensurePolished();
     EXPECT_LE(box.sizeHint().height(), 768 - 60) << "the box with its 確定 fits below a title bar";
     EXPECT_LE(box.sizeHint().width(), 1024);
+}
+
+// A save whose renames were cut short is finished by the next save, which
+// says so before its own result.
+TEST(Editor, TheNextSaveFinishesAnInterruptedOneAndSaysSo)
+{
+    Editor s;
+    s.inEditor([&](frmModify& e) {
+        e.chkC(1)->setChecked(true);
+        s.prompts.inputs = {QStringLiteral("改過的第二題")};
+        s.click(e.Command(5));
+        {
+            NativeSteps steps; // the third rename fails as a kill there would stop it
+            steps.failAt(NativeStep::Replace, 3, EIO, s.dir.root() / "Report");
+            s.click(e.Command(6));
+        }
+        ASSERT_TRUE(s.prompts.messages().last().contains("改寫沒有完成")) << s.prompts.messages().last().toStdString();
+        e.chkC(2)->setChecked(true);
+        s.prompts.inputs = {QStringLiteral("改過的第三題")};
+        s.click(e.Command(5));
+        s.click(e.Command(6));
+    });
+    const QStringList messages = s.prompts.messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_TRUE(messages.last().startsWith("上次修改問題清單時程式中斷，已完成")) << messages.last().toStdString();
+    for (const QString& name : DayNames) {
+        const DayRecords r = recordsOf(s.dir.report(name));
+        EXPECT_EQ(r[1].text, "改過的第二題") << name.toStdString();
+        EXPECT_EQ(r[2].text, "改過的第三題") << name.toStdString();
+    }
 }

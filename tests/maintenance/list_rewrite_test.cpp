@@ -411,3 +411,23 @@ TEST_F(ListRewrite, EveryFlushComesBeforeTheStepThatReliesOnIt)
         EXPECT_TRUE(reportFlushed > lastRename && reportFlushed < recordRemoved) << "the renames on disk first";
     }
 }
+
+// The newest five backups stay, and always the one a save just made, also
+// when a clock set back gives it a name that sorts before the others.
+TEST_F(ListRewrite, FiveBackupsStayAmongThemTheOneJustMade)
+{
+    writeStoredFiles(dir, 3);
+    load("10-14-1999.sco");
+    for (int i = 1; i <= 6; ++i)
+        fs::create_directory(dir.root() / "Temp" / ("Report-2099-01-01-00000" + std::to_string(i)));
+    auto report = save();
+    ASSERT_TRUE(report) << report.error().toStdString();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.root() / "Temp"))
+        left.push_back(entry.path().filename().native());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left.size(), KeptBackups);
+    EXPECT_TRUE(fs::exists(report->backup)) << "the backup of this save stays";
+    EXPECT_EQ(left.back(), "Report-2099-01-01-000006");
+    EXPECT_TRUE(std::find(left.begin(), left.end(), "Report-2099-01-01-000002") == left.end());
+}
