@@ -15,10 +15,12 @@ namespace {
 // A desk list is a few lines; anything far larger is not one.
 constexpr qint64 DeskListByteLimit = 1 << 20;
 
+// By the text of the paths only: a desk's folder may be on a drive that
+// hangs, and the list is read on the window thread. The team reading tells
+// one folder under two names (team_days.h).
 bool samePlace(const fs::path& a, const fs::path& b)
 {
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
+    return a.lexically_normal() == b.lexically_normal();
 }
 
 } // namespace

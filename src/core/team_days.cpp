@@ -5,6 +5,7 @@
 
 #include "core/count_value.h"
 #include "core/listed_day.h"
+#include "core/native_file.h"
 #include "core/question_table.h"
 
 #include <QHash>
@@ -41,6 +42,11 @@ std::vector<SourceSurvey> surveySources(const std::vector<DaySource>& sources,
                 survey.problem = Error{QStringLiteral("「%1」：%2").arg(source.name, days.error())};
             } else {
                 survey.days = *days;
+                NativeStatus folder;
+                if (!nativeStatus(source.root, folder, Links::Follow)) {
+                    survey.device = folder.device;
+                    survey.inode = folder.inode;
+                }
                 if (!beat())
                     return;
                 auto texts = access->questionTexts(source.report() / "sample.tx_");

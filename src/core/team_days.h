@@ -28,6 +28,7 @@ struct DaySource {
 // What a source holds, or why it could not be asked.
 struct SourceSurvey {
     Failure problem;
+    quint64 device = 0, inode = 0;        // which folder it is, whatever its path's name
     QStringList days;                     // its day files, sorted by name
     std::optional<QStringList> questions; // its template's texts; none when it has no readable template
 };

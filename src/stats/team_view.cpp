@@ -39,6 +39,7 @@ SourceListing TeamView::listing(int choice, const std::vector<SourceSurvey>& sur
     SourceListing out;
     QStringList silent, differing;
     std::vector<QStringList> days;
+    std::vector<std::size_t> taken;
     for (std::size_t i = 0; i < asked.size() && i < survey.size(); ++i) {
         const SourceSurvey& s = survey[i];
         if (s.problem) {
@@ -46,6 +47,15 @@ SourceListing TeamView::listing(int choice, const std::vector<SourceSurvey>& sur
             continue;
         }
         if (isAll(choice) && !asked[i].local) {
+            // One folder under two names would be counted twice.
+            const auto twin = std::find_if(taken.begin(), taken.end(), [&](std::size_t t) {
+                return s.inode != 0 && survey[t].device == s.device && survey[t].inode == s.inode;
+            });
+            if (twin != taken.end()) {
+                differing
+                    << QStringLiteral("「%1」的資料夾和「%2」是同一個資料夾").arg(asked[i].name, asked[*twin].name);
+                continue;
+            }
             if (!s.questions) {
                 differing << QStringLiteral("「%1」沒有可讀的問題清單 Report/sample.tx_").arg(asked[i].name);
                 continue;
@@ -64,6 +74,7 @@ SourceListing TeamView::listing(int choice, const std::vector<SourceSurvey>& sur
         }
         if (!isAll(choice) && !asked[i].local && s.questions)
             out.questions = int(std::min<qsizetype>(s.questions->size(), TableCapacity));
+        taken.push_back(i);
         out.sources.push_back(asked[i]);
         out.daysOf.emplace_back(s.days.begin(), s.days.end());
         days.push_back(s.days);
