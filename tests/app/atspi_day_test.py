@@ -9,7 +9,7 @@ only (xdotool), on a display of its own and a private D-Bus session:
 
 A whole day without a mouse: the start-up notice, 載入 → 今日資料, counts
 on two pages, 儲存, 今日排行, 累積排行 with its chart, the editor through
-老婆專用, and 結束; on the way, the names a screen reader speaks. Each step waits
+老婆專用, the saved day loaded again through 往日資料, and 結束; on the way, the names a screen reader speaks. Each step waits
 for the accessible tree to show its result, so a slow machine only takes
 longer; every wait has a deadline and says what it last saw."""
 
@@ -391,6 +391,23 @@ def run_day(exe, folder):
         tab_to(tree, "修改資料", "返回主程式")
         key("space")
         wait("the editor closed", lambda: tree.window("修改資料") is None)
+
+        # 載入 → (&R)往日資料: the saved day chosen in the chooser by keys;
+        # the rows name and show what the file holds.
+        activate(tree, main_title)
+        key("ctrl+o")
+        wait("the load menu", popup_shown)
+        key("r")
+        chooser = activate(tree, "選擇載入日期")
+        expect_all_named(chooser)
+        tab_to(tree, "選擇載入日期", "日期清單")
+        key("Down", "Return")
+        wait(
+            "the past day loaded",
+            lambda: Tree.named(tree.window(main_title), "label", f"載入完畢!  題數:25 檔案:{re.escape(day_name)}"),
+        )
+        first_row_is(tree, main_title, 1)
+        expect(count_of(tree, main_title, 3) == "2", f"question 3 as loaded: {count_of(tree, main_title, 3)!r}")
 
         # 結束: the program ends at once.
         activate(tree, main_title)
