@@ -113,10 +113,11 @@ Failure writeDeskList(const ProgramFolder& folder, const std::vector<Desk>& desk
         const std::vector<Desk> before(desks.begin(), desks.begin() + std::ptrdiff_t(i));
         if (auto problem = deskProblem(desks[i], before, folder))
             return problem;
-        if (desks[i].name.contains(u'\t') || desks[i].name.contains(u'\n') || toQString(desks[i].folder).contains(u'\n')
-            || toQString(desks[i].folder).contains(u'\t'))
-            return Error{QStringLiteral("「%1」的名稱或資料夾含有 TAB 或換行，無法寫進 desks.txt。")
-                             .arg(desks[i].name.simplified())};
+        // A name holds no control character (deskProblem); a path may not
+        // hold what ends its field or its line.
+        const QString path = toQString(desks[i].folder);
+        if (path.contains(u'\t') || path.contains(u'\n') || path.contains(u'\r'))
+            return Error{QStringLiteral("「%1」的資料夾含有 TAB 或換行，無法寫進 desks.txt。").arg(desks[i].name)};
     }
     return writeFileAtomically(folder.file(DeskListFileName), deskListBytes(desks));
 }

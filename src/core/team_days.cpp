@@ -8,18 +8,17 @@
 #include "core/native_file.h"
 #include "core/question_table.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace morrowby {
 
 namespace {
 
-QString silentMessage(const DaySource& source)
+QString silentMessage(const DaySource& source, std::chrono::milliseconds deadline)
 {
     return QStringLiteral("「%1」（%2）超過 %3 秒沒有回應")
         .arg(source.name, toQString(source.root))
-        .arg(SourceDeadline.count() / 1000);
+        .arg(std::max<long long>(1, (deadline.count() + 999) / 1000));
 }
 
 } // namespace
@@ -62,7 +61,7 @@ std::vector<SourceSurvey> surveySources(const std::vector<DaySource>& sources,
         if (ended[i])
             out[i] = (*found)[i];
         else if (!progress->cancel)
-            out[i].problem = Error{silentMessage(sources[i])};
+            out[i].problem = Error{silentMessage(sources[i], deadline)};
         else
             out[i].problem = Error{QStringLiteral("已取消")};
     }
@@ -194,7 +193,7 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
     for (std::size_t s = 0; s < sources.size(); ++s) {
         if (!ended[s]) {
             if (!out.cancelled)
-                out.silent << silentMessage(sources[s]);
+                out.silent << silentMessage(sources[s], deadline);
             continue;
         }
         const SourceRead& read = (*reads)[s];

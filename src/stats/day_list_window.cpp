@@ -137,9 +137,15 @@ void DayListWindow::loadDesks()
         cboSource_->addItems(team_->choices());
         const int again = std::max(0, int(cboSource_->findText(current)));
         cboSource_->setCurrentIndex(again);
-        // The same name may now be another folder: the desks are asked again.
-        if (again > 0 || choice_ > 0)
+        // The same name may now be another folder: the desks are asked
+        // again (a cancel leaves 本機).
+        const bool wasTeam = choice_ > 0;
+        choice_ = 0;
+        *listing_ = {};
+        if (again > 0)
             chooseSource(again);
+        else if (wasTeam)
+            chooseSource(0);
     }
     if (!list.problems.isEmpty() && list.problems != deskProblems_)
         ctx_.prompts.message(list.problems.join(u'\n'));
@@ -162,6 +168,8 @@ void DayListWindow::chooseSource(int choice)
     if (!answered) {
         const QSignalBlocker quiet(cboSource_);
         cboSource_->setCurrentIndex(choice_);
+        if (choice_ == 0)
+            selection_->fleFile()->setFolder(ctx_.folder.report());
         return;
     }
     // This desk's list: its template, or the table's questions without one.

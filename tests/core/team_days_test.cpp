@@ -48,6 +48,13 @@ TEST(DeskList, WritesTheFileWholeAndReadsItBack)
     EXPECT_TRUE(writeDeskList(here.folder(), {{QStringLiteral("全部"), "/x"}}));
     EXPECT_TRUE(writeDeskList(here.folder(), {{QStringLiteral("a"), "/x\ny"}}));
     EXPECT_EQ(readBytes(here.root() / "desks.txt"), before) << "a refused list leaves the file as it was";
+
+    // A pipe at the name is told, not waited on.
+    fs::remove(here.root() / "desks.txt");
+    ASSERT_EQ(::mkfifo((here.root() / "desks.txt").c_str(), 0600), 0);
+    const DeskList piped = readDeskList(here.folder());
+    EXPECT_TRUE(piped.desks.empty());
+    EXPECT_EQ(piped.problems.size(), 1);
 }
 
 // A drive where every open of a day file waits, or hangs for one desk.
@@ -193,6 +200,19 @@ TEST(TeamDays, TheCacheReadsOnlyFilesThatChangedAndSurvivesARestart)
     DaySumsCache damaged;
     damaged.load(file);
     EXPECT_EQ(damaged.size(), 0u);
+
+    // A write that a crash cut off left its file beside: the next save
+    // replaces it; a pipe at the cache's name is not waited on.
+    t.here.writeBytes("Temp/day-sums.cache.new", "cut off");
+    ASSERT_FALSE(restarted.save(file));
+    DaySumsCache again;
+    again.load(file);
+    EXPECT_EQ(again.size(), restarted.size());
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    again.load(file);
+    EXPECT_EQ(again.size(), 0u);
+    EXPECT_TRUE(again.save(file)) << "nothing but a plain file is replaced";
 }
 
 TEST(QuestionRise, MarksACountFarAboveItsUsualDays)
