@@ -208,6 +208,7 @@ private:
         format(QStringLiteral("C") + t, font(2));
         format(QStringLiteral("C") + t, fill(23));
         format(QStringLiteral("B") + t, fill(23));
+        format(QStringLiteral("B"), [&](Range&) { sheet->fitColumnWidth(QStringLiteral("B")); });
         if (const auto chart = daySheetChart(n, today_))
             tryStep([&] { app_->worksheet(today_)->putChart(*chart); });
     }

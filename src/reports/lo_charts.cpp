@@ -45,10 +45,14 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const SheetChart& s
         props->setPropertyValue("Vertical", uno::Any(true));
         Reference<beans::XPropertySet>(diagram->getDataRowProperties(0), UNO_QUERY_THROW)
             ->setPropertyValue("FillColor", uno::Any(sal_Int32(0x0066CC)));
-        // The first rank on top, as the table reads.
-        Reference<beans::XPropertySet>(Reference<chart::XAxisXSupplier>(diagram, UNO_QUERY_THROW)->getXAxis(),
-                                       UNO_QUERY_THROW)
-            ->setPropertyValue("ReverseDirection", uno::Any(true));
+        // The first rank on top, as the table reads; every bar keeps its
+        // label (the office would leave out every second one that does not
+        // fit), on one line.
+        Reference<beans::XPropertySet> axis(Reference<chart::XAxisXSupplier>(diagram, UNO_QUERY_THROW)->getXAxis(),
+                                            UNO_QUERY_THROW);
+        axis->setPropertyValue("ReverseDirection", uno::Any(true));
+        axis->setPropertyValue("TextCanOverlap", uno::Any(true));
+        axis->setPropertyValue("TextBreak", uno::Any(false));
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));

@@ -7,6 +7,8 @@
 #include "reports/lo_range.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/chart/XChartDocument.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -70,6 +72,19 @@ void LoWorksheet::setColumnWidth(const QString& column, double characters)
     });
 }
 
+void LoWorksheet::fitColumnWidth(const QString& column)
+{
+    session_->check();
+    const int n = columnNumber(column);
+    if (n == 0)
+        throw SpreadsheetError(QStringLiteral("欄名無效：") + column);
+    session_->call(QStringLiteral("調整欄寬"), [&] {
+        Reference<table::XColumnRowRange> cr(sheet_, UNO_QUERY_THROW);
+        Reference<beans::XPropertySet>(cr->getColumns()->getByIndex(n - 1), UNO_QUERY_THROW)
+            ->setPropertyValue("OptimalWidth", uno::Any(true));
+    });
+}
+
 void LoWorksheet::putChart(const SheetChart& chart)
 {
     session_->check();
@@ -84,6 +99,26 @@ QStringList LoWorksheet::chartRanges()
         for (const auto& chart : sheetCharts(chartsOf(sheet_)))
             ranges << blockAddress(chart.second);
         return ranges;
+    });
+}
+
+QStringList LoWorksheet::chartTitles()
+{
+    session_->check();
+    return session_->call(QStringLiteral("讀取圖表"), [&] {
+        QStringList titles;
+        const Reference<table::XTableCharts> charts = chartsOf(sheet_);
+        for (const auto& chart : sheetCharts(charts)) {
+            Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(chart.first), UNO_QUERY_THROW);
+            Reference<chart::XChartDocument> doc(embedded->getEmbeddedObject(), UNO_QUERY_THROW);
+            bool hasTitle = false;
+            Reference<beans::XPropertySet>(doc, UNO_QUERY_THROW)->getPropertyValue("HasMainTitle") >>= hasTitle;
+            OUString title;
+            if (hasTitle)
+                Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->getPropertyValue("String") >>= title;
+            titles << qs(title);
+        }
+        return titles;
     });
 }
 

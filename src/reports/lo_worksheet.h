@@ -19,8 +19,10 @@ public:
     void activate() override;
     std::unique_ptr<Range> range(const QString& address) override;
     void setColumnWidth(const QString& column, double characters) override;
+    void fitColumnWidth(const QString& column) override;
     void putChart(const SheetChart& chart) override;
     QStringList chartRanges() override;
+    QStringList chartTitles() override;
 
 private:
     std::shared_ptr<Session> session_;

@@ -285,6 +285,13 @@ public:
             throw SpreadsheetError(QStringLiteral("欄名無效：") + column);
         s->columnWidths[column.toUpper()] = characters;
     }
+    void fitColumnWidth(const QString& column) override
+    {
+        auto s = live(QStringLiteral("Worksheet.Columns.AutoFit"), column);
+        if (columnNumber(column) == 0)
+            throw SpreadsheetError(QStringLiteral("欄名無效：") + column);
+        s->fittedColumns.insert(column.toUpper());
+    }
     void putChart(const SheetChart& chart) override
     {
         auto s = live(QStringLiteral("Worksheet.ChartObjects.Add"), chart.data);
@@ -305,6 +312,14 @@ public:
         for (const auto& c : s->charts)
             ranges << c.data;
         return ranges;
+    }
+    QStringList chartTitles() override
+    {
+        auto s = live(QStringLiteral("Worksheet.ChartObjects.Read"), QString());
+        QStringList titles;
+        for (const auto& c : s->charts)
+            titles << c.title;
+        return titles;
     }
 
 private:

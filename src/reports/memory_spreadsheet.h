@@ -29,6 +29,7 @@ struct MemorySheet {
     QString name;
     std::map<std::pair<int, int>, MemoryCell> cells; // (row, column) from 1
     std::map<QString, double> columnWidths;          // "A" -> characters
+    std::set<QString> fittedColumns{};               // "B": as wide as its widest text
     std::vector<SheetChart> charts{};                // data as "B2:C12"
 
     // The cell at an address such as "C16"; an untouched cell is empty.

@@ -35,7 +35,10 @@ void exportRanking(RankingView& view, const ExportSetting& setting, const fs::pa
     if (newSheet)
         tryStep([&] { app->addWorksheet(); });
     writeRankingSheet(*app, view);
-    tryStep([&] { app->activeSheet()->putChart(rankingChart()); });
+    // The question column and the title fit their texts; the chart beside
+    // them is placed after.
+    tryStep([&] { app->activeSheet()->fitColumnWidth(QStringLiteral("B")); });
+    tryStep([&] { app->activeSheet()->putChart(rankingChart(view.selectedDays())); });
     if (saveExport(*app, setting, setting.folder.reportFile(RankingWorkbook)))
         setting.prompts.message(DoneMessage);
     tryStep([&] { app->quit(); });

@@ -53,7 +53,14 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
         putCell(*app, QStringLiteral("A1:Z50"), QString());
     const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
     const auto summed = view.summedDays();
-    if (const auto chart = reportChart(questions, int(summed ? summed->size() : view.selectedDays().size())))
+    tryStep([&] { app->activeSheet()->fitColumnWidth(QStringLiteral("A")); });
+    QStringList chartDays = view.selectedDays();
+    if (summed) {
+        chartDays.clear();
+        for (const ReportDay& day : *summed)
+            chartDays << day.name;
+    }
+    if (const auto chart = reportChart(questions, chartDays))
         tryStep([&] { app->activeSheet()->putChart(*chart); });
     const bool saved = saveExport(*app, setting, setting.folder.reportFile(ReportWorkbook));
     if (!problems.isEmpty())

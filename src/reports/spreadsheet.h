@@ -86,12 +86,16 @@ public:
     // Width of a column ("A", "B", ...) in characters of the standard font,
     // as a spreadsheet's column width is given.
     virtual void setColumnWidth(const QString& column, double characters) = 0;
+    // The column as wide as its widest text (Excel's AutoFit).
+    virtual void fitColumnWidth(const QString& column) = 0;
     // Draws a chart of a block of this sheet. Every chart of the sheet whose
     // data share a cell with the new block is removed first, so a table
     // written again keeps one chart.
     virtual void putChart(const SheetChart& chart) = 0;
     // The data block of each chart of the sheet ("B2:C12"), in the sheet's order.
     virtual QStringList chartRanges() = 0;
+    // The title of each chart of the sheet, in the same order.
+    virtual QStringList chartTitles() = 0;
 };
 
 // One running office. Workbooks are numbered from 1 in the order they were

@@ -7,7 +7,10 @@
 #include "reports/report_export.h"
 #include "core/question_table.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <vector>
 
 namespace morrowby {
 
@@ -21,12 +24,37 @@ QString besideTable(int lastTableColumn, int lastRow)
     return blockAddress({first, 2, first + 7, lastRow});
 }
 
+QString titleOfDays(const QString& name, const QStringList& days)
+{
+    std::vector<QDate> dates;
+    for (const QString& day : days)
+        if (const QDate d = QDate::fromString(day.left(10), QStringLiteral("MM-dd-yyyy")); d.isValid())
+            dates.push_back(d);
+    if (dates.empty())
+        return name;
+    const auto [first, last] = std::minmax_element(dates.begin(), dates.end());
+    const QString text = QStringLiteral("MM-dd-yyyy");
+    if (*first == *last)
+        return name + u' ' + first->toString(text);
+    return QStringLiteral("%1 %2 至 %3").arg(name, first->toString(text), last->toString(text));
+}
+
 } // namespace
 
-SheetChart rankingChart()
+QString rankingChartTitle(const QStringList& days)
+{
+    return titleOfDays(QStringLiteral("累積排行"), days);
+}
+
+QString reportChartTitle(const QStringList& days)
+{
+    return titleOfDays(QStringLiteral("問題報表"), days);
+}
+
+SheetChart rankingChart(const QStringList& days)
 {
     // Rows 2 to 13, so the date list in A14 stays in view.
-    return {ChartKind::Bars, QStringLiteral("B2:C12"), false, besideTable(3, 13), QStringLiteral("Morrowby累積排行")};
+    return {ChartKind::Bars, QStringLiteral("B2:C12"), false, besideTable(3, 13), rankingChartTitle(days)};
 }
 
 std::optional<SheetChart> daySheetChart(int questions, const QString& today)
@@ -34,18 +62,19 @@ std::optional<SheetChart> daySheetChart(int questions, const QString& today)
     if (questions < 1)
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
-    return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, 20),
+    // A row of height for every bar, so that each carries its label.
+    return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, std::max(20, n + 4)),
                       QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
 }
 
-std::optional<SheetChart> reportChart(int questions, int days)
+std::optional<SheetChart> reportChart(int questions, const QStringList& days)
 {
-    if (questions < 1 || days < 1)
+    if (questions < 1 || days.isEmpty())
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
-    const int lastDay = 1 + std::min(days, ReportMaxDays);
+    const int lastDay = 1 + std::min(int(days.size()), ReportMaxDays);
     return SheetChart{ChartKind::Lines, blockAddress({1, 2, lastDay, n + 2}), true, besideTable(lastDay, 20),
-                      QStringLiteral("Morrowby")};
+                      reportChartTitle(days.mid(0, ReportMaxDays))};
 }
 
 } // namespace morrowby

@@ -3,6 +3,8 @@
 
 #include "stats/frm10Score.h"
 
+#include "reports/table_charts.h"
+
 #include "ui/day_selection.h"
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
@@ -157,7 +159,7 @@ void frm10Score::computeTeam()
 
 bool frm10Score::drawChart(frmChart& chart, bool)
 {
-    chart.showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), labQues_, txtCnt_);
+    chart.showBars(rankingChartTitle(selection().days()), labQues_, txtCnt_);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "stats/frmFormat.h"
 
+#include "reports/table_charts.h"
+
 #include "ui/day_selection.h"
 #include "ui/ui_units.h"
 #include "reports/report_export.h"
@@ -152,7 +154,7 @@ bool frmFormat::drawChart(frmChart& chart, bool tellUnread)
     } else {
         trend = trendOfListedDays(ctx_.folder, days, ctx_.table.QuesCount, fmtText_);
     }
-    chart.showLines(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), trend.days, trend.lines);
+    chart.showLines(reportChartTitle(days), trend.days, trend.lines);
     const QString unread = unreadDaysMessage(trend.problems, QStringLiteral("沒有畫進圖表"));
     if (tellUnread && !unread.isEmpty())
         ctx_.prompts.message(unread);

@@ -119,3 +119,38 @@ TEST_F(CleanExport, AWorkbookThatCannotBeOpenedEndsTheExportWithItsReason)
     EXPECT_EQ(xlsFilesIn(dir.folder().score()), 0);
     EXPECT_EQ(starts, 1);
 }
+
+// The question columns and titles fit their texts on a new sheet, and the
+// charts are named by the days they show, as read back from the files.
+TEST_F(CleanExport, QuestionColumnsFitAndChartsNameTheirDays)
+{
+    const QString longText = QStringLiteral("如何在手機上設定電子郵件帳號並同步行事曆與聯絡人");
+    for (int k = 0; k < 10; ++k) {
+        ranking.texts[k] = longText + QString::number(k);
+        ranking.counts[k] = QString::number(20 - k);
+    }
+    ranking.days = {"10-15-1999.sco", "10-13-1999.sco", "10-14-1999.sco"};
+    rankingNewSheet(ranking, setting);
+    for (const QString& day : ranking.days)
+        dir.writeDayFile(day, {1, 2, 3, 4, 5});
+    for (int q = 0; q < 5; ++q)
+        report.texts[std::size_t(q)] = longText + QString::number(q);
+    report.days = ranking.days;
+    reportNewSheet(report, setting, 5);
+    ASSERT_EQ(prompts.messages(), QStringList(2, DoneMessage)) << prompts.messages().join(u'\n').toStdString();
+
+    // 25 characters of the office's Chinese font are far wider than 25
+    // digits; a sheet's default column holds about 8 to 11.
+    const XlsBook rankingBook = readXls(dir.report(RankingWorkbook));
+    EXPECT_GE(rankingBook.sheets.at(0).widths.at("B"), 35.0);
+    const XlsBook reportBook = readXls(dir.report(ReportWorkbook));
+    EXPECT_GE(reportBook.sheets.at(0).widths.at("A"), 35.0);
+
+    auto app = startLibreOffice();
+    app->openWorkbook(dir.report(RankingWorkbook));
+    EXPECT_EQ(app->worksheet(1)->chartTitles(), QStringList{"累積排行 10-13-1999 至 10-15-1999"});
+    app->closeAll();
+    app->openWorkbook(dir.report(ReportWorkbook));
+    EXPECT_EQ(app->worksheet(1)->chartTitles(), QStringList{"問題報表 10-13-1999 至 10-15-1999"});
+    app->quit();
+}

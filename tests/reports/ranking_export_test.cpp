@@ -322,7 +322,8 @@ TEST(RankingExport, EveryEntryDrawsOneBarChartOfTheTableBesideIt)
         const MemoryWorkbook wb = t.report(RankingWorkbook);
         ASSERT_GT(int(wb.sheets.size()), e.sheet);
         expectOneChartBesideTheTable(t.office, wb.sheets[std::size_t(e.sheet)], ChartKind::Bars, "B2:C12");
-        EXPECT_EQ(wb.sheets[std::size_t(e.sheet)].charts.front().title, "Morrowby累積排行");
+        // Named by the earliest and the latest ranked day.
+        EXPECT_EQ(wb.sheets[std::size_t(e.sheet)].charts.front().title, "累積排行 10-14-1999 至 11-02-1999");
     }
     // The old sheet written again keeps one chart.
     RankingExport t;

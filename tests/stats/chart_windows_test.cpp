@@ -190,7 +190,7 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
         click(w.cmdCul());
         frmChart* chart = openChart(w, w.cmdChart());
         ASSERT_TRUE(chart);
-        EXPECT_EQ(chart->chart()->title(), "十日十大排行 10-15-1999");
+        EXPECT_EQ(chart->chart()->title(), "累積排行 10-13-1999 至 11-02-1999") << "the ranked days, not today";
         QStringList bars = barsOf(chart->chart());
         ASSERT_EQ(bars.size(), 10);
         EXPECT_EQ(bars.mid(0, 4), (QStringList{"問題 3 = 7", "問題 2 = 6", "問題 1 = 5", "問題 12 = 3"}));
@@ -201,7 +201,7 @@ TEST(ChartWindows, RankingChartFollowsEveryComputation)
             description(*chart, "chartMain")
                 .startsWith("橫條依名次由上而下：第一名 問題 3：7 次；第二名 問題 2：6 次；第三名 問題 1：5 次；"))
             << description(*chart, "chartMain").toStdString();
-        EXPECT_EQ(chart->findChild<QChartView*>("chartMain")->accessibleName(), "十日十大排行 10-15-1999");
+        EXPECT_EQ(chart->findChild<QChartView*>("chartMain")->accessibleName(), "累積排行 10-13-1999 至 11-02-1999");
 
         // A new computation over one day redraws the open chart.
         s.listDays(w, {ThreeDays[0]});
@@ -253,7 +253,7 @@ TEST(ChartWindows, ReportChartIsALinePerQuestionOverTheListedDays)
         EXPECT_FALSE(w.cmdChart()->isEnabled());
     });
     const QString text = pdfText(out.filePath("trend.pdf"));
-    for (const char* t : {"問題 12", "問題 3", "問題 2", "匯出報表格式 10-15-1999"})
+    for (const char* t : {"問題 12", "問題 3", "問題 2", "問題報表 10-13-1999 至 11-02-1999"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
 }
 
