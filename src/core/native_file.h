@@ -107,6 +107,10 @@ public:
     NativeError close();
 
 private:
+    // After an open: the file's size when it is a regular file; anything
+    // else is closed again with NotRegularFileError.
+    NativeError keepRegular();
+
     int handle_ = -1;
     qint64 size_ = 0;
     fs::path path_;

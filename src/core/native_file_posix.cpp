@@ -121,6 +121,11 @@ NativeError NativeFile::openForReading(const fs::path& path, Links links)
     close();
     path_ = path;
     handle_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Follow ? 0 : O_NOFOLLOW));
+    return keepRegular();
+}
+
+NativeError NativeFile::keepRegular()
+{
     if (handle_ < 0)
         return lastError();
     struct stat st {};
@@ -169,20 +174,7 @@ NativeError NativeFile::openForAppend(const fs::path& path, Links links)
     handle_ = ::open(path.c_str(),
                      O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | (links == Links::Follow ? 0 : O_NOFOLLOW),
                      0644);
-    if (handle_ < 0)
-        return lastError();
-    struct stat st {};
-    if (::fstat(handle_, &st) != 0) {
-        const NativeError e = lastError();
-        close();
-        return e;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close();
-        return NativeError{NotRegularFileError};
-    }
-    size_ = qint64(st.st_size);
-    return {};
+    return keepRegular();
 }
 
 NativeError NativeFile::openFolder(const fs::path& path)

@@ -4,6 +4,7 @@
 #include "core/press_journal.h"
 
 #include "core/native_file.h"
+#include "core/text_fields.h"
 
 #include <QDir>
 
@@ -67,60 +68,6 @@ quint32 crc32(QByteArrayView bytes)
     for (char ch : bytes)
         c = crcTable()[(c ^ quint8(ch)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
-}
-
-QByteArray escaped(const QString& text)
-{
-    QByteArray out;
-    for (char c : text.toUtf8()) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<QString> unescaped(QByteArrayView field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c == '\\') {
-            if (++i == field.size())
-                return std::nullopt;
-            switch (field[i]) {
-            case '\\':
-                c = '\\';
-                break;
-            case 't':
-                c = '\t';
-                break;
-            case 'n':
-                c = '\n';
-                break;
-            case 'r':
-                c = '\r';
-                break;
-            default:
-                return std::nullopt;
-            }
-        }
-        out += c;
-    }
-    return QString::fromUtf8(out);
 }
 
 // Shortest text that reads back as the same double.
@@ -203,26 +150,26 @@ QByteArray journalLine(const JournalEntry& e)
 {
     QList<QByteArray> f;
     f << e.time.toOffsetFromUtc(e.time.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1() << kindWord(e.kind)
-      << escaped(e.day);
+      << escapedField(e.day);
     const QByteArray index = QByteArray::number(e.index) + '/' + QByteArray::number(e.of);
     switch (e.kind) {
     case JournalKind::Load:
         f << QByteArray::number(e.of);
         if (!e.folder.isEmpty())
-            f << escaped(e.folder);
+            f << escapedField(e.folder);
         break;
     case JournalKind::Recovered:
         f << QByteArray::number(e.of);
         break;
     case JournalKind::Question:
-        f << index << escaped(e.number) << escaped(e.text);
+        f << index << escapedField(e.number) << escapedField(e.text);
         break;
     case JournalKind::Saved:
-        f << escaped(e.written);
+        f << escapedField(e.written);
         break;
     default:
-        f << QByteArray::number(e.step) << index << escaped(e.number) << escaped(e.text) << countField(e.before)
-          << countField(e.after);
+        f << QByteArray::number(e.step) << index << escapedField(e.number) << escapedField(e.text)
+          << countField(e.before) << countField(e.after);
     }
     QByteArray line = f.join('\t');
     line += '\t' + QByteArray::number(crc32(line), 16).rightJustified(8, '0') + '\n';
@@ -248,7 +195,7 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     JournalEntry e;
     e.time = QDateTime::fromString(QString::fromLatin1(f[0]), Qt::ISODateWithMs);
     const auto kind = kindOf(f[1]);
-    const auto day = unescaped(f[2]);
+    const auto day = unescapedField(f[2]);
     if (!e.time.isValid() || !kind || !day)
         return std::nullopt;
     e.kind = *kind;
@@ -256,7 +203,7 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     switch (e.kind) {
     case JournalKind::Load: {
         const auto n = parseInt(f[3]);
-        const auto folder = f.size() == 5 ? unescaped(f[4]) : std::optional<QString>(QString());
+        const auto folder = f.size() == 5 ? unescapedField(f[4]) : std::optional<QString>(QString());
         if (f.size() > 5 || !n || !folder)
             return std::nullopt;
         e.of = *n;
@@ -271,7 +218,7 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
         return e;
     }
     case JournalKind::Saved: {
-        const auto written = unescaped(f[3]);
+        const auto written = unescapedField(f[3]);
         if (f.size() != 4 || !written)
             return std::nullopt;
         e.written = *written;
@@ -280,8 +227,8 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     case JournalKind::Question: {
         if (f.size() != 6 || !parseIndex(f[3], e.index, e.of))
             return std::nullopt;
-        const auto number = unescaped(f[4]);
-        const auto text = unescaped(f[5]);
+        const auto number = unescapedField(f[4]);
+        const auto text = unescapedField(f[5]);
         if (!number || !text)
             return std::nullopt;
         e.number = *number;
@@ -292,8 +239,8 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
         if (f.size() != 9)
             return std::nullopt;
         const auto step = parseInt(f[3]);
-        const auto number = unescaped(f[5]);
-        const auto text = unescaped(f[6]);
+        const auto number = unescapedField(f[5]);
+        const auto text = unescapedField(f[6]);
         const auto before = parseCount(f[7]);
         const auto after = parseCount(f[8]);
         if (!step || !parseIndex(f[4], e.index, e.of) || !number || !text || !before || !after)

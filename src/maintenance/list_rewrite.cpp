@@ -176,7 +176,7 @@ Failure backUpOne(BulkFolder& backup, const ProgramFolder& folder, const fs::pat
 bool isBackupName(const std::string& name)
 {
     const QString n = QString::fromStdString(name);
-    static const QRegularExpression pattern(QStringLiteral("^Report-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^Report-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d{1,6})?$"));
     return pattern.match(n).hasMatch();
 }
 

@@ -8,6 +8,7 @@
 #include "core/file_list_text.h"
 #include "core/native_file.h"
 #include "core/plain_file.h"
+#include "core/text_fields.h"
 
 #include <QCryptographicHash>
 
@@ -20,49 +21,6 @@ constexpr QByteArrayView Heading = "morrowby list rewrite 1";
 constexpr qint64 RecordLimit = qint64(64) << 20;
 // The same bound as a day file's: the staged files are day files.
 constexpr qint64 StagedLimit = qint64(1) << 20;
-
-// Names are the report folder's: tabs and line ends cannot end a field early.
-QByteArray escaped(const QString& text)
-{
-    QByteArray out;
-    for (char c : text.toUtf8()) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<QString> unescaped(QByteArrayView field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c == '\\') {
-            if (++i == field.size())
-                return std::nullopt;
-            const char e = field[i];
-            c = e == '\\' ? '\\' : e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : '\0';
-            if (c == '\0')
-                return std::nullopt;
-        }
-        out += c;
-    }
-    return QString::fromUtf8(out);
-}
 
 // A record name is a plain name of its folder, never a way out of it.
 bool isPlainName(const QString& name)
@@ -102,10 +60,10 @@ QByteArray contentSum(QByteArrayView bytes)
 QByteArray encodeRewriteRecord(const RewriteRecord& record)
 {
     QByteArray out = Heading.toByteArray() + '\n';
-    out += "backup\t" + escaped(record.backup) + '\n';
+    out += "backup\t" + escapedField(record.backup) + '\n';
     for (const RewriteRecordEntry& e : record.entries)
-        out += "file\t" + escaped(e.target) + '\t' + escaped(e.staged) + '\t' + QByteArray::number(e.size) + '\t'
-            + e.sha256 + '\n';
+        out += "file\t" + escapedField(e.target) + '\t' + escapedField(e.staged) + '\t' + QByteArray::number(e.size)
+            + '\t' + e.sha256 + '\n';
     out += "end\t" + QByteArray::number(qsizetype(record.entries.size())) + '\n';
     return out;
 }
@@ -120,7 +78,7 @@ std::optional<RewriteRecord> parseRewriteRecord(QByteArrayView bytes)
     const QList<QByteArray> backup = lines[1].split('\t');
     if (backup.size() != 2 || backup[0] != "backup")
         return std::nullopt;
-    const auto backupName = unescaped(backup[1]);
+    const auto backupName = unescapedField(backup[1]);
     if (!backupName || !isPlainName(*backupName))
         return std::nullopt;
     record.backup = *backupName;
@@ -128,8 +86,8 @@ std::optional<RewriteRecord> parseRewriteRecord(QByteArrayView bytes)
         const QList<QByteArray> f = lines[i].split('\t');
         if (f.size() != 5 || f[0] != "file")
             return std::nullopt;
-        const auto target = unescaped(f[1]);
-        const auto staged = unescaped(f[2]);
+        const auto target = unescapedField(f[1]);
+        const auto staged = unescapedField(f[2]);
         bool ok = false;
         const qint64 size = f[3].toLongLong(&ok);
         if (!target || !staged || !isPlainName(*target) || !isPlainName(*staged) || !ok || size < 0
