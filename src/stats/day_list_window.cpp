@@ -69,7 +69,7 @@ void DayListWindow::buildDayList(QWidget* surface)
     labSource_ = new QLabel(QStringLiteral("資料來源"), surface);
     labSource_->setObjectName(QStringLiteral("labSource"));
     labSource_->setFont(mingFont(9));
-    setTextColour(labSource_, Qt::black);
+    setTextColour(labSource_, Qt::white); // over the dark foot of both gradients
     cboSource_ = new QComboBox(surface);
     cboSource_->setObjectName(QStringLiteral("cboSource"));
     cboSource_->setAccessibleName(QStringLiteral("資料來源"));

@@ -131,11 +131,22 @@ TEST(TeamDays, NamesDesksThatAreMissingHoldAPipeOrHangAndReadsTheRest)
     Team t;
     ASSERT_EQ(::mkfifo((t.other.root() / "Report" / "10-14-1999.sco").c_str(), 0600), 0);
     t.sources.push_back({QStringLiteral("不在"), t.here.root() / "no such desk"});
+    // A pipe where a desk's Report or its template should be is not waited on.
+    TempProgramFolder piped;
+    fs::remove(piped.root() / "Report");
+    ASSERT_EQ(::mkfifo((piped.root() / "Report").c_str(), 0600), 0);
+    t.sources.push_back({QStringLiteral("管"), piped.root()});
+    fs::remove(t.same.root() / "Report" / "sample.tx_");
+    ASSERT_EQ(::mkfifo((t.same.root() / "Report" / "sample.tx_").c_str(), 0600), 0);
     auto progress = std::make_shared<ReadProgress>();
     const auto survey = surveySources(t.sources, t.drive, progress);
     EXPECT_EQ(survey[2].days, QStringList{"10-13-1999.sco"}) << "a pipe is no day file";
     ASSERT_TRUE(survey[3].problem);
     EXPECT_TRUE(survey[3].problem->message.contains(QStringLiteral("不在")));
+    ASSERT_TRUE(survey[4].problem);
+    EXPECT_TRUE(survey[4].problem->message.contains(QStringLiteral("管")));
+    EXPECT_FALSE(survey[1].questions) << "a pipe is no template";
+    EXPECT_FALSE(survey[1].problem);
 
     t.drive->hangUnder = (t.same.root() / "Report").native();
     const auto started = std::chrono::steady_clock::now();
