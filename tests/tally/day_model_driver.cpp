@@ -570,13 +570,12 @@ void Run::step(const Op& op)
         break;
     }
     // Where the last write of a step lies in the journal, for a cut there.
+    // Any other step that may have written the journal leaves no cut to make.
     const auto after = std::uintmax_t(fs::file_size(journal, ec));
-    if (stepped_ && hadJournal && !ec && after > before) {
-        lastWasStep_ = true;
+    if (op.act != Act::Clock && op.act != Act::OtherWrites) {
+        lastWasStep_ = stepped_ && hadJournal && !ec && after > before;
         lastStart_ = before;
         lastEnd_ = after;
-    } else if (op.act != Act::Clock && op.act != Act::OtherWrites && !(ec || after == before)) {
-        lastWasStep_ = false;
     }
     verify();
 }
