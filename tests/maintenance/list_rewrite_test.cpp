@@ -431,3 +431,35 @@ TEST_F(ListRewrite, FiveBackupsStayAmongThemTheOneJustMade)
     EXPECT_EQ(left.back(), "Report-2099-01-01-000006");
     EXPECT_TRUE(std::find(left.begin(), left.end(), "Report-2099-01-01-000002") == left.end());
 }
+
+// A commit record that is damaged, cut short or names a path out of the
+// report folder finishes nothing and changes no file; the message names it.
+TEST_F(ListRewrite, ADamagedRecordFinishesNothing)
+{
+    writeStoredFiles(dir, 3);
+    const QByteArray sum(64, 'a');
+    const QByteArray good = "morrowby list rewrite 1\nbackup\tReport-2000-01-01-000000\nfile\tsample.tx_\t"
+                            ".sample.tx_.morrowby-new\t10\t"
+        + sum + "\nend\t1\n";
+    ASSERT_TRUE(parseRewriteRecord(good));
+    const QByteArray cases[] = {
+        "",
+        "garbage\n",
+        good.chopped(1),                                    // cut before its last line end
+        QByteArray(good).replace("end\t1", "end\t2"),       // a file missing
+        QByteArray(good).replace("sample.tx_\t", "../x\t"), // out of the report folder
+        QByteArray(good).replace("\t10\t", "\t-1\t"),       // no size
+    };
+    dir.writeBytes("Report/.sample.tx_.morrowby-new", "0123456789");
+    const FolderBytes before = folderBytes(dir.root() / "Report");
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        EXPECT_FALSE(parseRewriteRecord(bytes));
+        dir.writeBytes(rewriteRecordPath(dir.folder()).filename(), bytes);
+        const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+        EXPECT_TRUE(finish.blocked);
+        EXPECT_TRUE(finish.message.contains(toQString(rewriteRecordPath(dir.folder()))))
+            << finish.message.toStdString();
+        EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), before));
+    }
+}
