@@ -3,6 +3,7 @@
 
 #include "maintenance/frmInp.h"
 
+#include "ui/style_pictures.h"
 #include "ui/ui_units.h"
 #include "core/day_file.h"
 
@@ -35,7 +36,7 @@ frmInp::frmInp(Prompts& prompts, QWidget* parent)
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setToolTip(QStringLiteral("取消新增問題"));
     command1_->setAccessibleName(command1_->toolTip()); // a picture without a caption
-    command1_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    command1_->setIcon(styleIcon(QStyle::SP_DialogCancelButton));
     command1_->setGeometry(twRect(5430, 60, 540, 495));
     connect(command1_, &QToolButton::clicked, this, &QDialog::reject);
 }

@@ -3,6 +3,7 @@
 
 #include "maintenance/frmModify.h"
 
+#include "ui/style_pictures.h"
 #include "ui/busy_cursor.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
@@ -166,7 +167,7 @@ void frmModify::buildButtons(QWidget* surface)
         b->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         b->setToolTip(QString::fromUtf16(buttons[i].tip));
         b->setAccessibleName(b->toolTip()); // a picture without a caption
-        b->setIcon(style()->standardIcon(buttons[i].icon));
+        b->setIcon(styleIcon(buttons[i].icon));
         b->setIconSize(QSize(tw(ButtonSize) - 12, tw(ButtonSize) - 12));
         b->setGeometry(twRect(ButtonLeft, RowTop + i * ButtonPitch, ButtonSize, ButtonSize));
         commands_[i] = b;

@@ -3,6 +3,7 @@
 
 #include "maintenance/frmWife.h"
 
+#include "ui/style_pictures.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
 #include "maintenance/frmHelp.h"
@@ -68,7 +69,7 @@ frmWife::frmWife(frmMain& main, UrlOpener openUrl, QWidget* parent)
         button->setToolTip(QString::fromUtf16(b.tip));
         if (button->text().isEmpty())
             button->setAccessibleName(button->toolTip()); // a picture without a caption
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(styleIcon(b.icon));
         button->setToolButtonStyle(button->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
         button->setGeometry(twRect(b.left, 120, b.width, b.height));
         commands_[b.n - 1] = button;

@@ -8,9 +8,9 @@
 #include "ui/widget_parts.h"
 #include "ui/ui_units.h"
 #include "stats/csv_command.h"
-#include "stats/frmChart.h"
 #include "stats/frmDesks.h"
 #include "stats/team_view.h"
+#include "ui/after_paint.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -318,9 +318,9 @@ void DayListWindow::rereadArchive()
     file1_->setFolder(archiveFolder_);
 }
 
-frmChart* DayListWindow::chartWindow() const
+QDialog* DayListWindow::chartWindow() const
 {
-    return chart_.data();
+    return chart_.dialog();
 }
 
 void DayListWindow::exportCsv()
@@ -345,23 +345,28 @@ void DayListWindow::exportCsv()
 
 void DayListWindow::showChart()
 {
-    if (!chart_)
-        chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
-    if (!drawChart(*chart_, true))
+    ChartView* chart = chart_.open(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
+    if (!chart || !drawChart(*chart, true))
         return;
-    chart_->bringToFront();
+    chart->bringToFront();
 }
 
 void DayListWindow::redrawChart()
 {
-    if (chart_)
-        drawChart(*chart_, false);
+    if (ChartView* chart = chart_.get())
+        drawChart(*chart, false);
+}
+
+void DayListWindow::showEvent(QShowEvent* event)
+{
+    callAfterNextPaint(*this, ctx_.officeWanted);
+    QDialog::showEvent(event);
 }
 
 void DayListWindow::hideEvent(QHideEvent* event)
 {
-    if (chart_)
-        chart_->hide();
+    if (QDialog* chart = chart_.dialog())
+        chart->hide();
     QDialog::hideEvent(event);
 }
 

@@ -10,6 +10,7 @@
 // the window's result as a chart that follows every computation, and the
 // popup's last entry writes the listed days as a CSV file. Each window adds
 // its own controls and says what its computation, chart and exports do.
+#include "stats/chart_view.h"
 #include "ui/app_context.h"
 #include "stats/window_parts.h"
 
@@ -28,7 +29,6 @@ namespace morrowby {
 
 class DaySelection;
 class FileListBox;
-class frmChart;
 class TeamView;
 struct ReadProgress;
 struct SourceListing;
@@ -49,7 +49,7 @@ public:
     const ExcelMenu& excelMenu() const { return excel_; }
     QToolButton* cmdChart() const { return cmdChart_; }
     QAction* mnuCsv() const { return mnuCsv_; } // "匯出 CSV 檔案(&C)"
-    frmChart* chartWindow() const;
+    QDialog* chartWindow() const;
     // 資料來源: 本機, each other desk, 全部; "其他台…" opens 其他台設定.
     QLabel* labSource() const { return labSource_; }
     QComboBox* cboSource() const { return cboSource_; }
@@ -83,9 +83,11 @@ protected:
     // Draws the window's result; false when there is nothing to draw (the
     // window has told the operator why). `tellUnread`: name the day files
     // that could not be read.
-    virtual bool drawChart(frmChart& chart, bool tellUnread) = 0;
+    virtual bool drawChart(ChartView& chart, bool tellUnread) = 0;
     // After a computation: an open chart follows it.
     void redrawChart();
+    // Each time the window shows, the office may get ready behind it.
+    void showEvent(QShowEvent* event) override;
     // "返回" hides the window (the ranking's stays for the run): its chart goes with it.
     void hideEvent(QHideEvent* event) override;
 
@@ -143,7 +145,7 @@ private:
     ExcelMenu excel_;
     QToolButton* cmdChart_ = nullptr;
     QAction* mnuCsv_ = nullptr;
-    QPointer<frmChart> chart_;
+    ChartHolder chart_;
 };
 
 } // namespace morrowby

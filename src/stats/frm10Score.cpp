@@ -9,7 +9,6 @@
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
 #include "reports/ranking_export.h"
-#include "stats/frmChart.h"
 #include "stats/listed_days.h"
 #include "stats/team_view.h"
 #include "stats/rank_captions.h"
@@ -96,7 +95,7 @@ frm10Score::frm10Score(AppContext& context, QWidget* parent) : DayListWindow(con
 void frm10Score::showEvent(QShowEvent* event)
 {
     refreshLists();
-    QDialog::showEvent(event);
+    DayListWindow::showEvent(event);
 }
 
 void frm10Score::changeEvent(QEvent* event)
@@ -157,7 +156,7 @@ void frm10Score::computeTeam()
         ctx_.prompts.message(unread);
 }
 
-bool frm10Score::drawChart(frmChart& chart, bool)
+bool frm10Score::drawChart(ChartView& chart, bool)
 {
     chart.showBars(rankingChartTitle(selection().days()), labQues_, txtCnt_);
     return true;

@@ -47,7 +47,7 @@ protected:
 private:
     void compute() override;
     void computeTeam();
-    bool drawChart(frmChart& chart, bool tellUnread) override;
+    bool drawChart(ChartView& chart, bool tellUnread) override;
 
     std::array<QLabel*, 10> label1_{};
     std::array<QLabel*, 10> labQues_{};

@@ -6,6 +6,7 @@
 // rank order, or one line per question over chosen days; for today's top
 // ten also the presses of the day per hour. The window that opens it keeps
 // it up to date; "列印" prints the chart shown.
+#include "stats/chart_view.h"
 #include "stats/day_trend.h"
 #include "core/prompts.h"
 #include "core/result.h"
@@ -24,23 +25,20 @@ class QTabWidget;
 
 namespace morrowby {
 
-class frmChart : public QDialog {
+// Seen from the program through ChartView; tests and tools that link the
+// chart library use the whole window.
+class __attribute__((visibility("default"))) frmChart : public QDialog, public ChartView {
     Q_OBJECT
 public:
     frmChart(Prompts& prompts, const QString& caption, QWidget* parent = nullptr);
 
-    // One rank: its question text and its count as the window shows it.
-    struct Bar {
-        QString text;
-        QString count;
-    };
-    // Ranks without a count are left out.
-    void showBars(const QString& title, const std::vector<Bar>& ranks);
-    // The ten ranks as a window's rows show them: question texts and count boxes.
-    void showBars(const QString& title, const std::array<QLabel*, 10>& texts, const std::array<QLineEdit*, 10>& counts);
-    void showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines);
-    // A second tab: the presses of each hour of the day (0 to 23).
-    void showHours(const QString& title, const std::array<int, 24>& presses);
+    using Bar = ChartBar;
+    QDialog* dialog() override { return this; }
+    void showBars(const QString& title, const std::vector<Bar>& ranks) override;
+    void showBars(const QString& title, const std::array<QLabel*, 10>& texts,
+                  const std::array<QLineEdit*, 10>& counts) override;
+    void showLines(const QString& title, const QStringList& days, const std::vector<TrendLine>& lines) override;
+    void showHours(const QString& title, const std::array<int, 24>& presses) override;
 
     QTabWidget* tabs() const { return tabs_; }
     QChart* chart() const;     // the ranking or the trend
@@ -48,7 +46,7 @@ public:
     QPushButton* cmdPrint() const { return cmdPrint_; }
     QPushButton* cmdClose() const { return cmdClose_; }
     // Shows the window in front of the others, activated.
-    void bringToFront();
+    void bringToFront() override;
 
     // Where "列印" prints: the default printer, or this PDF file when named.
     QString pdfOutput;

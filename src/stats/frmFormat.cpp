@@ -9,7 +9,6 @@
 #include "ui/ui_units.h"
 #include "reports/report_export.h"
 #include "stats/day_trend.h"
-#include "stats/frmChart.h"
 #include "stats/listed_days.h"
 #include "stats/team_view.h"
 
@@ -134,7 +133,7 @@ void frmFormat::compute()
     redrawChart(); // the unread days are told above
 }
 
-bool frmFormat::drawChart(frmChart& chart, bool tellUnread)
+bool frmFormat::drawChart(ChartView& chart, bool tellUnread)
 {
     const QStringList days = selection().days();
     if (days.isEmpty()) {

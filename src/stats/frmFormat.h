@@ -48,7 +48,7 @@ private:
     void chooseFormat(int index);
     void showPreview(const QString& name);
     void compute() override;
-    bool drawChart(frmChart& chart, bool tellUnread) override;
+    bool drawChart(ChartView& chart, bool tellUnread) override;
     // An export of the chosen source: other desks' days are summed first.
     void exportFrom(const std::function<void(const ExportSetting&, int questions)>& run);
 

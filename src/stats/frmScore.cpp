@@ -5,7 +5,6 @@
 
 #include "ui/ui_units.h"
 #include "stats/rank_captions.h"
-#include "stats/frmChart.h"
 #include "stats/press_hours.h"
 #include "stats/ranking.h"
 #include "stats/todays_rises.h"
@@ -16,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
 
@@ -111,19 +109,20 @@ void frmScore::showRanking()
     frame1_->setTitle(frame1_->title() + QStringLiteral(" ") + ctx_.todayText());
 }
 
-frmChart* frmScore::chartWindow() const
+QDialog* frmScore::chartWindow() const
 {
-    return chart_.data();
+    return chart_.dialog();
 }
 
 void frmScore::showChart()
 {
-    if (!chart_)
-        chart_ = new frmChart(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
-    chart_->showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), labQues_, txtCnt_);
+    ChartView* chart = chart_.open(ctx_.prompts, windowTitle() + QStringLiteral(" 圖表"), this);
+    if (!chart)
+        return;
+    chart->showBars(windowTitle() + QLatin1Char(' ') + ctx_.todayText(), labQues_, txtCnt_);
     const DayPresses presses = readPressesPerHour(ctx_.folder, ctx_.today());
-    chart_->showHours(QStringLiteral("今天每小時的按鍵次數 ") + ctx_.todayText(), presses.hours);
-    chart_->bringToFront();
+    chart->showHours(QStringLiteral("今天每小時的按鍵次數 ") + ctx_.todayText(), presses.hours);
+    chart->bringToFront();
 }
 
 void frmScore::printRanking()

@@ -4,6 +4,7 @@
 #pragma once
 // Today's top ten: the ten questions counted most often in the table in
 // memory, and their printout on the default printer.
+#include "stats/chart_view.h"
 #include "ui/app_context.h"
 #include "core/result.h"
 
@@ -20,8 +21,6 @@ class QPushButton;
 
 namespace morrowby {
 
-class frmChart;
-
 class frmScore : public QDialog {
     Q_OBJECT
 public:
@@ -35,7 +34,7 @@ public:
     QPushButton* Command2() const { return command2_; }
     // "圖表": the ranking as bars, and today's presses per hour.
     QPushButton* cmdChart() const { return cmdChart_; }
-    frmChart* chartWindow() const;
+    QDialog* chartWindow() const;
 
     // Where "列印排行" prints: the system's default printer, or this PDF file
     // when one is named (the same drawing, kept as a file).
@@ -60,7 +59,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* cmdChart_ = nullptr;
-    QPointer<frmChart> chart_;
+    ChartHolder chart_;
     QPalette windowPalette_, framePalette_;
     QPointer<QWidget> focusBefore_;
 };

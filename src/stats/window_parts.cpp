@@ -3,6 +3,7 @@
 
 #include "stats/window_parts.h"
 
+#include "ui/style_pictures.h"
 #include "ui/busy_cursor.h"
 #include "ui/ui_units.h"
 #include "stats/rank_captions.h"
@@ -25,7 +26,7 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
     b->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(QApplication::style()->standardIcon(QStyle::StandardPixmap(pixmap)));
+    b->setIcon(styleIcon(QStyle::StandardPixmap(pixmap)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFont(mingFont(9));
     return b;

@@ -3,6 +3,8 @@
 
 #include "tally/frmMain.h"
 
+#include "ui/style_pictures.h"
+#include "ui/after_paint.h"
 #include "ui/painted_background.h"
 #include "ui/ui_units.h"
 #include "ui/widget_parts.h"
@@ -128,7 +130,7 @@ void frmMain::buildToolbar(QWidget* surface)
         button->setFocusPolicy(Qt::TabFocus); // Tab reaches it; a click leaves the focus
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
         button->setText(QString::fromUtf16(b.caption));
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(styleIcon(b.icon));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFont(b.small ? mingFont(8.25) : mingFont(9));
         const int width = b.n == 5 ? 615 : 855;
@@ -552,6 +554,9 @@ void frmMain::showDay()
     ShowColor();
     showStatus();
     showCaption();
+    // A day is loaded: "匯入Excel" may be pressed, so the office gets ready
+    // behind the window once it shows the day.
+    callAfterNextPaint(*this, ctx_.officeWanted);
 }
 
 bool frmMain::saveDay()

@@ -44,6 +44,9 @@ struct AppContext {
     std::shared_ptr<DayFileAccess> dayFiles = std::make_shared<DayFileAccess>();
     std::chrono::milliseconds deskDeadline{10000};
     std::shared_ptr<DaySumsCache> daySums;
+    // A window that can export is on screen: the office may get ready now,
+    // in the background (empty: there is nothing to get ready).
+    std::function<void()> officeWanted;
 
     QString todayText() const { return dateText(today()); }
 };

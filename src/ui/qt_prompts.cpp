@@ -3,6 +3,8 @@
 
 #include "ui/qt_prompts.h"
 
+#include "ui/style_pictures.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -22,7 +24,10 @@ QWidget* owner()
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton preferred)
 {
+    // The box's picture and its buttons' icons are the style's own.
+    OwnStylePictures own;
     QMessageBox box(icon, ProgramTitle, text, buttons, owner());
+    own.restore();
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(preferred);
     return QMessageBox::StandardButton(box.exec());

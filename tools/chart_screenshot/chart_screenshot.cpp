@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     window.mnuAdd()->trigger();
     window.cmdCul()->click();
     window.cmdChart()->click();
-    frmChart* chart = window.chartWindow();
+    auto* chart = qobject_cast<frmChart*>(window.chartWindow());
     if (!chart)
         return 1;
     chart->resize(820, 520);
