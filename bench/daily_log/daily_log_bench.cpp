@@ -2,9 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Times the daily log export (a new day added to a log of three day sheets,
-// fifty questions) against what no export can avoid: starting an office,
-// opening the same workbook, saving it and quitting. Prints the medians and
-// their ratio, last as "RESULT daily_log export ratio <x>".
+// fifty questions), in the office kept ready between exports (warm) and in
+// an office of its own (cold), each against a floor measured in the same
+// run on the same workbook:
+//   warm against the office's own cycle without a window: soffice
+//        --headless --convert-to started on the workbook (start, load,
+//        store, quit), with a profile of its own made once beforehand;
+//   cold against the same cycle with the window an export shows: an office
+//        started, the workbook opened visible, saved, the office ended.
+// Prints the medians, last as "RESULT daily_log warm ratio <x>" and
+// "RESULT daily_log cold ratio <x>".
 // Usage: xvfb-run -a bench_daily_log [runs]
 #include "support/scripted_prompts.h"
 #include "reports/daily_log_export.h"
@@ -13,6 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QUrl>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +44,22 @@ void makeLog(const fs::path& path)
     app->worksheet(1)->activate();
     app->saveWorkbookAs(1, path);
     app->quit();
+}
+
+// The office's own cycle without a window, as a script would run it.
+bool convertHeadless(const QString& soffice, const QString& profile, const fs::path& workbook, const QString& out)
+{
+    QProcess office;
+    office.setProgram(soffice);
+    office.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                         QStringLiteral("--convert-to"), QStringLiteral("xls:MS Excel 97"), QStringLiteral("--outdir"),
+                         out, toQString(workbook)});
+    office.setStandardOutputFile(QProcess::nullDevice());
+    office.setStandardErrorFile(QProcess::nullDevice());
+    office.start();
+    return office.waitForFinished(120000) && office.exitCode() == 0
+        && QFileInfo::exists(out + u'/' + QString::fromStdU16String(workbook.filename().u16string()));
 }
 
 } // namespace
@@ -59,11 +85,48 @@ int main(int argc, char** argv)
 
     try {
         makeLog(original);
-        std::vector<double> bare, exported;
+        const QString soffice = findSoffice();
+        QTemporaryDir profile, converted;
+        // The headless floor's profile is made by a first, untimed run.
+        if (!convertHeadless(soffice, profile.path(), original, converted.path())) {
+            std::fprintf(stderr, "soffice --headless --convert-to did not convert the workbook\n");
+            return 1;
+        }
+        auto warm = makeWarmOffice();
+        if (!warm) {
+            std::fprintf(stderr, "no office library\n");
+            return 1;
+        }
+        warm->prepare();
+        const auto exportOnce = [&](const ApplicationFactory& office) {
+            fs::copy_file(original, log, fs::copy_options::overwrite_existing);
+            ScriptedPrompts prompts;
+            QElapsedTimer t;
+            t.start();
+            const auto outcome = exportDailyLog(table, folder, QStringLiteral("10-15-1999"), prompts, office);
+            const double s = t.elapsed() / 1000.0;
+            if (outcome.taken != DailyLogCase::Add || !outcome.saved) {
+                std::fprintf(stderr, "the export did not add today's sheet\n");
+                std::exit(1);
+            }
+            return s;
+        };
+        const ApplicationFactory warmOffice = [&] { return warm->lease(); };
+        exportOnce(warmOffice); // waits for the office to get ready, untimed
+        std::vector<double> headless, visible, warmRuns, coldRuns;
         for (int r = 0; r < runs; ++r) {
             fs::copy_file(original, log, fs::copy_options::overwrite_existing);
             QElapsedTimer t;
             t.start();
+            if (!convertHeadless(soffice, profile.path(), log, converted.path())) {
+                std::fprintf(stderr, "the headless cycle failed\n");
+                return 1;
+            }
+            headless.push_back(t.elapsed() / 1000.0);
+            warmRuns.push_back(exportOnce(warmOffice));
+
+            fs::copy_file(original, log, fs::copy_options::overwrite_existing);
+            t.restart();
             {
                 auto app = startLibreOffice();
                 app->setVisible(true);
@@ -72,23 +135,17 @@ int main(int argc, char** argv)
                 app->closeAll();
                 app->quit();
             }
-            bare.push_back(t.elapsed() / 1000.0);
-
-            fs::copy_file(original, log, fs::copy_options::overwrite_existing);
-            ScriptedPrompts prompts;
-            t.restart();
-            const auto outcome
-                = exportDailyLog(table, folder, QStringLiteral("10-15-1999"), prompts, libreOfficeFactory());
-            exported.push_back(t.elapsed() / 1000.0);
-            if (outcome.taken != DailyLogCase::Add || !outcome.saved) {
-                std::fprintf(stderr, "the export did not add today's sheet\n");
-                return 1;
-            }
-            std::printf("run %d: bare %.2f s, export %.2f s\n", r + 1, bare.back(), exported.back());
+            visible.push_back(t.elapsed() / 1000.0);
+            coldRuns.push_back(exportOnce(libreOfficeFactory()));
+            std::printf("run %d: headless cycle %.2f s, warm export %.2f s; visible cycle %.2f s, cold export %.2f s\n",
+                        r + 1, headless.back(), warmRuns.back(), visible.back(), coldRuns.back());
         }
-        const double b = median(bare), e = median(exported);
-        std::printf("median of %d runs: start+open+save+quit %.2f s, daily log export %.2f s\n", runs, b, e);
-        std::printf("RESULT daily_log export ratio %.2f\n", e / b);
+        warm.reset();
+        std::printf("median of %d runs: headless cycle %.2f s, warm export %.2f s, visible cycle %.2f s, "
+                    "cold export %.2f s\n",
+                    runs, median(headless), median(warmRuns), median(visible), median(coldRuns));
+        std::printf("RESULT daily_log warm ratio %.2f\n", median(warmRuns) / median(headless));
+        std::printf("RESULT daily_log cold ratio %.2f\n", median(coldRuns) / median(visible));
     } catch (const SpreadsheetError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -54,6 +54,9 @@ int main(int argc, char* argv[])
         prompts.message(failure->message);
         return 1;
     }
+    // The office kept ready between exports, made when a window that can
+    // export first shows (the office library is opened then, not at start).
+    std::unique_ptr<morrowby::WarmOffice> warmOffice;
     morrowby::AppContext context{morrowby::ProgramFolder{folder.folder}, prompts};
     const auto held = morrowby::lockProgramFolder(context.folder);
     if (!held.refusal.isEmpty()) {
@@ -64,9 +67,25 @@ int main(int argc, char* argv[])
         return 1;
     // Under the lock, before the tally window reads any stored file.
     morrowby::finishInterruptedRewriteAtStart(context.folder, prompts);
-    // Every export starts a LibreOffice Calc of its own (the office library
-    // is opened at the first one).
+    // Every export has a LibreOffice Calc of its own: the warm one, or one
+    // started for it (MORROWBY_OFFICE_WARM=0).
     context.office = morrowby::libreOfficeFactory();
+    if (morrowby::warmOfficeWanted()) {
+        auto warm = [&warmOffice] {
+            if (!warmOffice)
+                warmOffice = morrowby::makeWarmOffice();
+            return warmOffice.get();
+        };
+        context.officeWanted = [warm] {
+            if (auto* office = warm())
+                office->prepare();
+        };
+        context.office = [warm]() -> std::unique_ptr<morrowby::Application> {
+            if (auto* office = warm())
+                return office->lease();
+            return morrowby::startLibreOffice(); // says why there is none
+        };
+    }
     auto window = morrowby::Main(context, !line.acceptNotice);
     if (!window)
         return 0;

@@ -70,6 +70,65 @@ LoApplication::LoApplication(const LibreOfficeOptions& options) : options_(optio
     }
 }
 
+LoApplication::LoApplication(const LibreOfficeOptions& options, Later) : options_(options)
+{
+    program_ = findSoffice(options);
+    if (program_.isEmpty())
+        throw SpreadsheetError(QStringLiteral(
+            "找不到 LibreOffice：請安裝 LibreOffice Calc，或以環境變數 MORROWBY_SOFFICE 指定 soffice 的位置"));
+    local_ = localContext();
+    session_->calls = std::make_unique<OfficeCalls>(officeDeadlineMs(options.callTimeoutMs), [this] {
+        if (process_)
+            process_->stop(0);
+    });
+    // One attempt within the same budget as a start that is waited for; an
+    // office that misses it is replaced by a fresh one at the next export.
+    startBudgetMs_ = std::min(options.startTimeoutMs, session_->calls->deadlineMs());
+    starting_.start();
+    process_ = std::make_unique<SofficeProcess>(program_, int(startBudgetMs_), SofficeProcess::LowPriority);
+}
+
+void LoApplication::finishStart()
+{
+    connect(local_, false);
+    // Calc's own libraries load with its first document: one that is never
+    // shown, closed at once.
+    session_->call(QStringLiteral("預備 LibreOffice Calc"), [&] {
+        Reference<frame::XComponentLoader> loader(desktop_, UNO_QUERY_THROW);
+        const auto args = properties({property("Hidden", uno::Any(true))});
+        Reference<util::XCloseable> doc(loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, args),
+                                        UNO_QUERY_THROW);
+        doc->close(true);
+    });
+}
+
+bool LoApplication::alive()
+{
+    if (session_->ended || session_->calls->timedOut() || !process_ || process_->ended(0) || !desktop_.is())
+        return false;
+    try {
+        session_->call(QStringLiteral("確認 LibreOffice"), [&] { desktop_->getCurrentFrame(); });
+        return true;
+    } catch (const SpreadsheetError&) {
+        return false;
+    }
+}
+
+void LoApplication::endExport()
+{
+    if (session_->ended)
+        return;
+    try {
+        closeAll();
+    } catch (...) {
+    }
+    docs_.clear();
+    for (const auto& path : opened_)
+        removeLockOf(path, process_->profile());
+    opened_.clear();
+    visible_ = true;
+}
+
 LoApplication::~LoApplication()
 {
     try {
@@ -354,7 +413,7 @@ std::unique_ptr<Range> LoApplication::range(const QString& address)
     return makeRange(session_, sheet, address);
 }
 
-void LoApplication::connect(const Reference<uno::XComponentContext>& local)
+void LoApplication::connect(const Reference<uno::XComponentContext>& local, bool onWindowThread)
 {
     const OUString url = ou(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(process_->pipe()));
     Reference<bridge::XUnoUrlResolver> resolver
@@ -373,7 +432,9 @@ void LoApplication::connect(const Reference<uno::XComponentContext>& local)
         // Waiting on the process notices at once an office that ends
         // instead of answering.
         OfficeCalls::pause(100);
-        if (process_->ended(0))
+        // Off the window thread the process is only looked at: the window
+        // thread notices its end.
+        if (onWindowThread ? process_->ended(0) : !process_->running())
             throw SpreadsheetError(
                 QStringLiteral("LibreOffice 啟動後立即結束了（%1），無法使用：請確認 %2 是可以執行的 LibreOffice。")
                     .arg(process_->exitText(), program_));

@@ -23,7 +23,21 @@ namespace morrowby::lo {
 class LoApplication final : public Application {
 public:
     explicit LoApplication(const LibreOfficeOptions& options);
+    // Starts the office at low priority without waiting for it: finishStart
+    // (on any thread, before any other call) connects and loads Calc once in
+    // an invisible document, so that the next workbook opens at once.
+    struct Later {};
+    LoApplication(const LibreOfficeOptions& options, Later);
+    void finishStart();
     ~LoApplication() override;
+
+    // The office runs and answers a call; false once it has ended, been
+    // killed or outlived a deadline.
+    bool alive();
+    // The end of one export in an office that stays: every workbook closed
+    // without saving (and any lock of ours that the office left removed),
+    // nothing left on screen.
+    void endExport();
 
     void setVisible(bool visible) override;
 
@@ -50,7 +64,7 @@ public:
 private:
     void check() const { session_->check(); }
 
-    void connect(const Reference<uno::XComponentContext>& local);
+    void connect(const Reference<uno::XComponentContext>& local, bool onWindowThread = true);
 
     void show(const Reference<frame::XModel>& doc);
 
@@ -65,6 +79,7 @@ private:
     QString program_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     std::unique_ptr<SofficeProcess> process_;
+    Reference<uno::XComponentContext> local_; // kept from a later start to its finish
     Reference<uno::XComponentContext> remote_;
     Reference<frame::XDesktop2> desktop_;
     std::vector<Reference<frame::XModel>> docs_;

@@ -4,6 +4,7 @@
 #include "reports/lo_spreadsheet.h"
 
 #include "reports/lo_application.h"
+#include "reports/lo_warm_office.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -37,8 +38,9 @@ std::unique_ptr<Application> startLibreOffice(const LibreOfficeOptions& options)
 
 qint64 libreOfficeProcessId(const Application& app)
 {
-    const auto* lo = dynamic_cast<const lo::LoApplication*>(&app);
-    return lo ? lo->processId() : 0;
+    if (const auto* lo = dynamic_cast<const lo::LoApplication*>(&app))
+        return lo->processId();
+    return lo::leasedProcessId(app);
 }
 
 void watchOfficeFiles(NativeWatcher watcher)

@@ -44,4 +44,35 @@ void watchOfficeFiles(NativeWatcher watcher);
 // The factory that the exports receive.
 ApplicationFactory libreOfficeFactory(LibreOfficeOptions options = {});
 
+// An office kept ready between exports, so that a click does not wait for
+// one to start: started in the background when a window that can export is
+// on screen (invisible, at low priority), lent to each export (which opens
+// its workbook there and shows it as a fresh office would), its workbooks
+// closed at the export's end. It is ended with this program (by its
+// guardian, also when the program dies) or after `idleMs` without an
+// export; an office that was ended or stopped answering is replaced by a
+// fresh one at the next export. Every guarantee of a fresh office holds:
+// the deadline of every call, the refusals before anything is written, no
+// lock left behind.
+class WarmOffice {
+public:
+    virtual ~WarmOffice() = default;
+    // Starts the office in the background, unless one runs or is starting.
+    virtual void prepare() = 0;
+    // The office for one export; its quit() ends the export, not the office.
+    // Throws SpreadsheetError as startLibreOffice does.
+    virtual std::unique_ptr<Application> lease() = 0;
+    // The process of the office kept (0: none).
+    virtual qint64 processId() const = 0;
+};
+
+inline constexpr int WarmOfficeIdleMs = 10 * 60 * 1000;
+
+// Null when the office library cannot be opened (lease() through
+// libreOfficeFactory then says why).
+std::unique_ptr<WarmOffice> makeWarmOffice(LibreOfficeOptions options = {}, int idleMs = WarmOfficeIdleMs);
+
+// Exports use a warm office unless MORROWBY_OFFICE_WARM is 0.
+bool warmOfficeWanted();
+
 } // namespace morrowby

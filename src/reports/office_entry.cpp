@@ -7,6 +7,7 @@
 extern "C" __attribute__((visibility("default"))) const morrowby::OfficeEntry* morrowby_office_entry()
 {
     static const morrowby::OfficeEntry entry{&morrowby::findSoffice, &morrowby::startLibreOffice,
-                                             &morrowby::libreOfficeProcessId, &morrowby::watchOfficeFiles};
+                                             &morrowby::libreOfficeProcessId, &morrowby::watchOfficeFiles,
+                                             &morrowby::makeWarmOffice};
     return &entry;
 }

@@ -14,6 +14,7 @@ struct OfficeEntry {
     std::unique_ptr<Application> (*startLibreOffice)(const LibreOfficeOptions&);
     qint64 (*libreOfficeProcessId)(const Application&);
     void (*watchOfficeFiles)(NativeWatcher);
+    std::unique_ptr<WarmOffice> (*makeWarmOffice)(LibreOfficeOptions, int);
 };
 
 inline constexpr char OfficeLibraryName[] = "morrowby_office";

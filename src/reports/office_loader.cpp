@@ -60,4 +60,14 @@ ApplicationFactory libreOfficeFactory(LibreOfficeOptions options)
     return [options] { return startLibreOffice(options); };
 }
 
+std::unique_ptr<WarmOffice> makeWarmOffice(LibreOfficeOptions options, int idleMs)
+{
+    return office().entry ? office().entry->makeWarmOffice(std::move(options), idleMs) : nullptr;
+}
+
+bool warmOfficeWanted()
+{
+    return qEnvironmentVariable("MORROWBY_OFFICE_WARM") != QStringLiteral("0");
+}
+
 } // namespace morrowby

@@ -18,8 +18,14 @@ namespace morrowby {
 
 // Starts `process` in a process group of its own (the launcher scripts and
 // the office behind them end as a whole) that is ended when this program
-// ends; false when it has not started within `timeoutMs`.
-bool startProcessGroup(QProcess& process, int timeoutMs);
+// ends; false when it has not started within `timeoutMs`. A `niceness` above
+// 0 lowers the group's priority by that much from the start.
+bool startProcessGroup(QProcess& process, int timeoutMs, int niceness = 0);
+
+// A write to the pipe of an office that has just ended (the connection
+// releasing what it held) fails instead of ending this program: the signal
+// that would end it is ignored from the first office on.
+void ignoreBrokenPipes();
 
 // Ends every process of the group led by `group` at once.
 void endProcessGroup(qint64 group);

@@ -21,11 +21,14 @@
 
 namespace morrowby {
 
-bool startProcessGroup(QProcess& process, int timeoutMs)
+bool startProcessGroup(QProcess& process, int timeoutMs, int niceness)
 {
     const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
+    process.setChildProcessModifier([parent, niceness] {
         ::setpgid(0, 0);
+        if (niceness > 0 && ::nice(niceness) == -1) {
+            // Left at the normal priority: slower to get ready, no worse.
+        }
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The program died between the fork and the prctl.
         if (::getppid() != parent)
@@ -33,6 +36,11 @@ bool startProcessGroup(QProcess& process, int timeoutMs)
     });
     process.start();
     return process.waitForStarted(timeoutMs);
+}
+
+void ignoreBrokenPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 void endProcessGroup(qint64 group)

@@ -47,9 +47,10 @@ QString singleOfficePipe(const QString& profileUrl)
 
 } // namespace
 
-SofficeProcess::SofficeProcess(const QString& program, int startTimeoutMs)
+SofficeProcess::SofficeProcess(const QString& program, int startTimeoutMs, Priority priority)
     : profile_(QDir::tempPath() + u'/' + ownProfilePrefix() + QStringLiteral("XXXXXX"))
 {
+    ignoreBrokenPipes();
     // An office whose profile cannot be written (a full or read-only
     // temporary folder) would not answer at all: said at once instead.
     const auto refused = [](const QString& why) {
@@ -90,7 +91,7 @@ SofficeProcess::SofficeProcess(const QString& program, int startTimeoutMs)
     process_.setProcessEnvironment(environment);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
-    if (!startProcessGroup(process_, std::clamp(startTimeoutMs, 1, 15000)))
+    if (!startProcessGroup(process_, std::clamp(startTimeoutMs, 1, 15000), priority == LowPriority ? 10 : 0))
         throw SpreadsheetError(QStringLiteral("無法啟動 LibreOffice（%1）：%2").arg(program, process_.errorString()));
     group_ = process_.processId();
     guardian_.watch(group_);

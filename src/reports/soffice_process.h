@@ -17,7 +17,11 @@ class SofficeProcess {
 public:
     // Throws SpreadsheetError when the profile cannot be made or the
     // program does not start.
-    SofficeProcess(const QString& program, int startTimeoutMs);
+    // Started at low priority, the office yields the processor to
+    // everything else on the machine while it gets ready (for good: a
+    // program may not raise it back).
+    enum Priority { NormalPriority, LowPriority };
+    SofficeProcess(const QString& program, int startTimeoutMs, Priority priority = NormalPriority);
     ~SofficeProcess();
     SofficeProcess(const SofficeProcess&) = delete;
     SofficeProcess& operator=(const SofficeProcess&) = delete;

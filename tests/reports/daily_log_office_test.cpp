@@ -4,7 +4,8 @@
 // The daily log export on a real LibreOffice and real files: the first run
 // of an installation archives the supplied log, a log of three days grows to
 // four, the same day again rewrites its sheet, and today's sheet in a full
-// log is rewritten too. Every export starts an office of its own.
+// log is rewritten too. The exports share the test program's warm office
+// (an office of their own each with MORROWBY_OFFICE_WARM=0).
 #include "app/wiring.h"
 #include "office_fixture.h"
 #include "reports/daily_log_export.h"
@@ -55,7 +56,7 @@ protected:
     }
     DailyLogOutcome run(const QuestionTable& table, const QString& today)
     {
-        return exportDailyLog(table, dir.folder(), today, prompts, libreOfficeFactory());
+        return exportDailyLog(table, dir.folder(), today, prompts, test::exportOffice());
     }
 
     test::TempProgramFolder dir;

@@ -24,7 +24,7 @@ struct OfficeExport : ::testing::Test {
     int starts = 0;
     ExportSetting setting{dir.folder(), prompts, [this] {
                               ++starts;
-                              return startLibreOffice();
+                              return exportOffice()();
                           }};
 
     void SetUp() override

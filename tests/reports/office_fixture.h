@@ -21,6 +21,26 @@ inline bool haveDisplay()
     if (!::morrowby::test::haveDisplay())                                                                              \
     GTEST_SKIP() << "the office shows its documents: run under a display (xvfb-run -a)"
 
+// The office that each export of a test gets: the warm office of the test
+// program, kept from test to test as the program keeps it from export to
+// export, or with MORROWBY_OFFICE_WARM=0 an office of its own per export.
+// The warm office ends with the test program.
+inline ApplicationFactory exportOffice()
+{
+    if (!warmOfficeWanted())
+        return libreOfficeFactory();
+    struct Keeper : ::testing::Environment {
+        std::unique_ptr<WarmOffice> office = makeWarmOffice();
+        void TearDown() override { office.reset(); }
+    };
+    static Keeper* keeper = [] {
+        auto* k = new Keeper;
+        ::testing::AddGlobalTestEnvironment(k);
+        return k;
+    }();
+    return [] { return keeper->office ? keeper->office->lease() : startLibreOffice(); };
+}
+
 // One office for a whole suite (starting one takes seconds), with every
 // document closed before each test, and a temporary folder for its files.
 class SharedOffice : public ::testing::Test {
