@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+jobs=${MORROWBY_JOBS:-$(nproc)}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORROWBY_TESTS=OFF -DMORROWBY_BENCH=ON >/dev/null
 
 echo "== machine"

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up: the time from exec to the first window on the screen (the
-// notice) and the peak memory (ru_maxrss of the child) at the tally window,
-// each against an empty Qt window with one CJK label, started the same way.
+// notice), the same to the tally window (the notice answered by
+// --accept-notice) and the peak memory (ru_maxrss of the child) at the tally
+// window, each against an empty Qt window with one CJK label, started the
+// same way.
 // Runs under a display (bench/run.sh starts one: scripts/on-display.sh).
 #include "bench_timing.h"
 
@@ -115,11 +117,11 @@ int main()
     std::printf("  floor: empty window with one CJK label   %7.1f ms  %6.1f MB\n", median(floorMs), median(floorMb));
     std::printf("  morrowby to the notice (first window)    %7.1f ms  %6.1f MB\n", median(noticeMs), median(noticeMb));
     std::printf("  morrowby to the tally window frmMain     %7.1f ms  %6.1f MB\n", median(tallyMs), median(tallyMb));
-    std::printf("  tally window time ratio %.2f\n", median(tallyMs) / median(floorMs));
     // Less moved by other work on the machine than the wall time.
     std::printf("  processor time to the notice %.1f ms, floor %.1f ms: ratio %.2f\n", median(noticeCpu),
                 median(floorCpu), median(noticeCpu) / median(floorCpu));
     std::printf("RESULT start_up time ratio %.2f\n", median(noticeMs) / median(floorMs));
+    std::printf("RESULT start_up window ratio %.2f\n", median(tallyMs) / median(floorMs));
     std::printf("RESULT start_up memory ratio %.2f\n", median(tallyMb) / median(floorMb));
     return 0;
 }
