@@ -16,7 +16,12 @@
 #include "support/native_steps.h"
 #include "support/small_disk.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include <cerrno>
 #include <csignal>
@@ -335,6 +340,41 @@ TEST(ListRewriteFault, KilledDuringTheRenamesTheNextStartFinishesTheRewrite)
         EXPECT_EQ(fresh, files) << "no staged file is left and every stored file is new";
         EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before));
         EXPECT_FALSE(fs::exists(rewriteRecordPath(s.dir.folder())));
+    }
+}
+
+// Killed at random times during a save of a few thousand files: after the
+// next start every stored file holds the old list or every one the new, and
+// when they hold the new one the backup holds the whole old set.
+TEST(ListRewriteFault, KilledAtRandomTimesTheNextStartLeavesAllOldOrAllNew)
+{
+    Scene s;
+    s.onSmallDisk(64 * 1024);
+    s.make(35, 1500, 0);
+    s.startRound();
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(inChild([&] { return s.save() ? 0 : 1; }), 0);
+    const qint64 saveUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 6; ++round) {
+        s.startRound();
+        const qint64 at = std::uniform_int_distribution<qint64>(0, saveUs)(random);
+        SCOPED_TRACE(at);
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(s.save() ? 0 : 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(at));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const RewriteFinish finish = finishInterruptedRewrite(s.dir.folder());
+        ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+        int fresh = -1;
+        ASSERT_TRUE(countNew(s, fresh, true));
+        EXPECT_TRUE(fresh == 0 || fresh == int(s.after.size())) << fresh << " of " << s.after.size() << " new";
+        if (fresh > 0) {
+            EXPECT_TRUE(sameFiles(folderBytes(latestBackup(s.dir.folder())), s.before));
+        }
     }
 }
 
