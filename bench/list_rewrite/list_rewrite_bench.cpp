@@ -5,9 +5,10 @@
 // questions and the template) the way "儲存檔案" of the editor does: every
 // file backed up into Temp, every stored file rewritten, all or nothing.
 // Its floor is the same safe pattern in bulk done in plain C++ over the same
-// files: read each file, write its copy into Temp and a new file of the same
-// size plus one record beside it, one flush of the file system, one flush of
-// Temp, every rename, one flush of Report. A plain copy of the files (no
+// files: read each file, write its copy into a new folder of Temp and a new
+// file of the same size plus one record beside it, one flush of the file
+// system, the backup folder renamed into place, a commit record with the new
+// files' checksums, every rename, one flush of Report, the record removed. A plain copy of the files (no
 // flush, as `cp -r` does) is measured too.
 // Usage: bench_list_rewrite [rounds]
 #include "maintenance/list_rewrite.h"
@@ -16,10 +17,12 @@
 #include "core/day_file.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <random>
 #include <string>
@@ -110,28 +113,47 @@ bool flushFolder(const fs::path& folder)
 }
 
 // The floor: the save's safe pattern in bulk, with no parsing, no encoding
-// and no checks.
+// and no checks: the copies into a new folder of Temp renamed into place,
+// the new files beside the old ones, their checksums in a commit record
+// written before the renames and removed after them.
 bool bulkBaseline(const ProgramFolder& folder, const std::vector<std::string>& names)
 {
     const std::string report = folder.report().string() + "/", temp = folder.temp().string() + "/";
+    const std::string building = temp + ".backup.new/", backup = temp + "backup";
+    if (::mkdir(building.c_str(), 0777) != 0)
+        return fail("mkdir", building);
     const int fsFd = ::open(report.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::string bytes;
+    std::string bytes, record = "record\n";
     for (const std::string& name : names) {
-        if (!readAll(report + name, bytes) || !writeAll(temp + name, bytes, O_TRUNC))
+        if (!readAll(report + name, bytes) || !writeAll(building + name, bytes, O_EXCL))
             return false;
         bytes += "36,\"新問題\",0\r\n";
         if (!writeAll(report + "." + name + ".new", bytes, O_EXCL))
             return false;
+        record += name + '\t' + std::to_string(bytes.size()) + '\t'
+            + QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                       QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString()
+            + '\n';
     }
     if (::syncfs(fsFd) != 0)
         return fail("syncfs", report);
     ::close(fsFd);
-    if (!flushFolder(folder.temp()))
+    if (!flushFolder(building) || ::rename(building.c_str(), backup.c_str()) != 0 || !flushFolder(folder.temp()))
+        return fail("backup", backup);
+    const std::string recordPath = folder.root.string() + "/record";
+    if (!writeAll(recordPath + ".new", record, O_EXCL))
         return false;
+    const int recordFd = ::open((recordPath + ".new").c_str(), O_RDONLY | O_CLOEXEC);
+    if (recordFd < 0 || ::fdatasync(recordFd) != 0 || ::rename((recordPath + ".new").c_str(), recordPath.c_str()) != 0
+        || !flushFolder(folder.root))
+        return fail("record", recordPath);
+    ::close(recordFd);
     for (const std::string& name : names)
         if (::rename((report + "." + name + ".new").c_str(), (report + name).c_str()) != 0)
             return fail("rename", name);
-    return flushFolder(folder.report());
+    return flushFolder(folder.report()) && ::unlink(recordPath.c_str()) == 0 && flushFolder(folder.root);
 }
 
 struct Edit {
