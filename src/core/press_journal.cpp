@@ -544,6 +544,7 @@ Failure PressJournal::beginDay(const QString& day, const QuestionTable& table)
         q.text = table.QuesText[p];
         lines += journalLine(q);
     }
+    session_ = lines;
     pending_ = lines; // replaces the start of a day that never reached the disk
     return append({});
 }
@@ -581,8 +582,26 @@ Failure PressJournal::recovered(const QString& day, int steps)
     return append(journalLine(e));
 }
 
+bool PressJournal::stillAtItsName() const
+{
+    NativeStatus open, named;
+    return !file_.status(open) && !nativeStatus(path_, named) && named.kind == FileKind::Regular
+        && named.device == open.device && named.inode == open.inode;
+}
+
 Failure PressJournal::append(QByteArray lines)
 {
+    if (file_.isOpen() && !stillAtItsName()) {
+        // Another program removed, moved or replaced the journal while it
+        // was open: what it held went with it, so the entries written there
+        // protect nothing. The file at the name starts again from the
+        // day's session, and the caller writes the whole day after it.
+        file_.close();
+        pending_ = session_;
+        lost_ = true;
+        return Error{
+            QStringLiteral("計數日誌 %1 被別的程式移走或取代了，之前記下的次數不在裡面。").arg(toQString(path_))};
+    }
     bool created = false;
     if (!file_.isOpen()) {
         std::error_code ec;

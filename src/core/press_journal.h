@@ -41,6 +41,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace morrowby {
@@ -181,8 +182,15 @@ public:
     // press-journal.too-large-<date>-<time>.txt, which no reader lists.
     Result<fs::path> setAsideTooLarge(const QDateTime& now);
 
+    // Whether the last failure was the journal taken away from under the
+    // open file (removed, moved or replaced by another program); asking
+    // clears it. The next entry then goes into the file at the name, which
+    // must receive the whole day again.
+    bool takeLostFile() { return std::exchange(lost_, false); }
+
 private:
     Failure append(QByteArray lines);
+    bool stillAtItsName() const;
     Result<fs::path> renameAside(const QString& stem);
     JournalEntry stamped(JournalKind kind, const QString& day) const;
 
@@ -191,6 +199,8 @@ private:
     QString folder_;
     std::function<QDateTime()> now_;
     QByteArray pending_; // a session start not written yet
+    QByteArray session_; // the start of the current day's session
+    bool lost_ = false;
 };
 
 } // namespace morrowby

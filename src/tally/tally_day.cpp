@@ -225,17 +225,25 @@ void TallyDayModel::journalUnavailable()
 
 void TallyDayModel::journalled(JournalKind kind, int step, const std::vector<CountChange>& changes)
 {
-    Failure failure;
-    if (checkpointDue_) {
+    const auto write = [&] {
+        if (!checkpointDue_)
+            return journal_.record(kind, journalDay_, step, t_, changes);
         // Some actions never reached the journal: the whole day after this one.
         std::vector<CountChange> all;
         for (int p = 0; p < t_.QuesCount; ++p)
             all.push_back({p, stored_[p], t_.QuesCnt[p]});
         for (const CountChange& c : changes)
             all[c.position].after = c.after;
-        failure = journal_.record(JournalKind::Checkpoint, journalDay_, step, t_, all);
-    } else {
-        failure = journal_.record(kind, journalDay_, step, t_, changes);
+        return journal_.record(JournalKind::Checkpoint, journalDay_, step, t_, all);
+    };
+    Failure failure = write();
+    if (failure && journal_.takeLostFile()) {
+        // Another program took the journal away: what it held is gone, so
+        // the file now at its name gets the whole day at once.
+        checkpointDue_ = true;
+        failure = write();
+        if (!failure)
+            status_ = QStringLiteral("計數日誌被別的程式移走或取代了，已重新記下目前所有的次數。");
     }
     if (failure) {
         // Said once when the journal stops working; counting goes on.

@@ -9,6 +9,7 @@
 #include "support/temp_program_folder.h"
 #include "tally/tally_day.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -215,4 +216,42 @@ TEST(TallyDayModel, AReplayTakesOnlyWhatALoadTakesFromThisFolder)
     d.model->undo();
     d.model = d.start();
     EXPECT_EQ(d.model->checkReplay(unsavedChanges(d.journal())).verdict, Verdict::Nothing);
+}
+
+TEST(TallyDayModel, AJournalTakenAwayWhileOpenGetsTheWholeDayAgain)
+{
+    // Another program removes the journal, or puts another file at its
+    // name, while the day is counted: the presses before it went with the
+    // old file, so the next entry must bring the whole day back.
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> takings{
+        {"removed", [](const fs::path& j) { fs::remove(j); }},
+        {"replaced",
+         [](const fs::path& j) {
+             const fs::path other = j.parent_path() / "other.txt";
+             QFile f(QString::fromStdString(other.string()));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.close();
+             fs::rename(other, j);
+         }},
+    };
+    for (const auto& [name, take] : takings) {
+        SCOPED_TRACE(name);
+        Day d;
+        d.dir.writeDayFile(Today, {4, 0, 0});
+        ASSERT_TRUE(d.model->loadToday());
+        d.model->press(0, 4, 1);
+        d.model->press(1, 0, 1);
+        take(journalPath(d.dir.folder()));
+        d.model->press(2, 0, 1);
+        EXPECT_TRUE(d.model->protectedByJournal());
+        EXPECT_TRUE(d.asked("message").isEmpty()) << d.asked("message").join(u'\n').toStdString();
+
+        d.model = d.start();
+        const UnsavedChanges u = unsavedChanges(d.journal());
+        ASSERT_EQ(d.model->checkReplay(u).verdict, ReplayCheck::Verdict::Offer);
+        ASSERT_TRUE(d.model->recover(u));
+        EXPECT_EQ(d.table.QuesCnt[0], CountValue{5.0});
+        EXPECT_EQ(d.table.QuesCnt[1], CountValue{1.0});
+        EXPECT_EQ(d.table.QuesCnt[2], CountValue{1.0});
+    }
 }
