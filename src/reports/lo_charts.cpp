@@ -10,6 +10,7 @@
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/chart/ChartDataRowSource.hpp>
+#include <com/sun/star/chart/ChartLegendPosition.hpp>
 #include <com/sun/star/chart/XAxisXSupplier.hpp>
 #include <com/sun/star/chart/XChartDocument.hpp>
 #include <com/sun/star/chart/XDiagram.hpp>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace morrowby::lo {
 
@@ -56,6 +58,10 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const SheetChart& s
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));
+    // Below the lines, where long question texts have the chart's width.
+    if (!bars)
+        Reference<beans::XPropertySet>(doc->getLegend(), UNO_QUERY_THROW)
+            ->setPropertyValue("Alignment", uno::Any(chart::ChartLegendPosition_BOTTOM));
     docProps->setPropertyValue("HasMainTitle", uno::Any(!sheetChart.title.isEmpty()));
     if (!sheetChart.title.isEmpty())
         Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)
@@ -110,16 +116,31 @@ void putSheetChart(const Reference<sheet::XSpreadsheet>& sheet, const SheetChart
     end->getPropertyValue("Position") >>= to;
     end->getPropertyValue("Size") >>= last;
     const awt::Rectangle rect(from.X, from.Y, to.X + last.Width - from.X, to.Y + last.Height - from.Y);
-    table::CellRangeAddress range;
-    range.Sheet = Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
-    range.StartColumn = data.firstColumn - 1;
-    range.StartRow = data.firstRow - 1;
-    range.EndColumn = data.lastColumn - 1;
-    range.EndRow = data.lastRow - 1;
+    const sal_Int16 sheetIndex
+        = Reference<sheet::XCellRangeAddressable>(sheet, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+    const auto rows = [&](int top, int bottom) {
+        table::CellRangeAddress range;
+        range.Sheet = sheetIndex;
+        range.StartColumn = data.firstColumn - 1;
+        range.StartRow = top - 1;
+        range.EndColumn = data.lastColumn - 1;
+        range.EndRow = bottom - 1;
+        return range;
+    };
+    // The heading row and the chosen rows, or the whole block.
+    std::vector<table::CellRangeAddress> ranges;
+    if (sheetChart.seriesRows.empty()) {
+        ranges.push_back(rows(data.firstRow, data.lastRow));
+    } else {
+        ranges.push_back(rows(data.firstRow, data.firstRow));
+        for (int row : sheetChart.seriesRows)
+            ranges.push_back(rows(row, row));
+    }
     OUString name;
     for (int n = 1; name.isEmpty() || charts->hasByName(name); ++n)
         name = ou(QStringLiteral("Morrowby%1").arg(n));
-    charts->addNewByName(name, rect, uno::Sequence<table::CellRangeAddress>(&range, 1), true, true);
+    charts->addNewByName(name, rect, uno::Sequence<table::CellRangeAddress>(ranges.data(), sal_Int32(ranges.size())),
+                         true, true);
     Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(name), UNO_QUERY_THROW);
     styleChart(Reference<chart::XChartDocument>(embedded->getEmbeddedObject(), UNO_QUERY_THROW), sheetChart);
 }

@@ -7,7 +7,10 @@
 #include "reports/lo_range.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/chart/ChartDataRowSource.hpp>
+#include <com/sun/star/chart/XChartDataArray.hpp>
 #include <com/sun/star/chart/XChartDocument.hpp>
+#include <com/sun/star/chart/XDiagram.hpp>
 #include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -102,23 +105,33 @@ QStringList LoWorksheet::chartRanges()
     });
 }
 
-QStringList LoWorksheet::chartTitles()
+std::vector<ChartContents> LoWorksheet::chartContents()
 {
     session_->check();
     return session_->call(QStringLiteral("讀取圖表"), [&] {
-        QStringList titles;
+        std::vector<ChartContents> contents;
         const Reference<table::XTableCharts> charts = chartsOf(sheet_);
         for (const auto& chart : sheetCharts(charts)) {
             Reference<document::XEmbeddedObjectSupplier> embedded(charts->getByName(chart.first), UNO_QUERY_THROW);
             Reference<chart::XChartDocument> doc(embedded->getEmbeddedObject(), UNO_QUERY_THROW);
+            ChartContents c;
             bool hasTitle = false;
             Reference<beans::XPropertySet>(doc, UNO_QUERY_THROW)->getPropertyValue("HasMainTitle") >>= hasTitle;
             OUString title;
             if (hasTitle)
                 Reference<beans::XPropertySet>(doc->getTitle(), UNO_QUERY_THROW)->getPropertyValue("String") >>= title;
-            titles << qs(title);
+            c.title = qs(title);
+            chart::ChartDataRowSource source = chart::ChartDataRowSource_COLUMNS;
+            Reference<beans::XPropertySet>(doc->getDiagram(), UNO_QUERY_THROW)->getPropertyValue("DataRowSource")
+                >>= source;
+            Reference<chart::XChartDataArray> data(doc->getData(), UNO_QUERY_THROW);
+            const uno::Sequence<OUString> names
+                = source == chart::ChartDataRowSource_ROWS ? data->getRowDescriptions() : data->getColumnDescriptions();
+            for (const OUString& name : names)
+                c.series << qs(name);
+            contents.push_back(c);
         }
-        return titles;
+        return contents;
     });
 }
 

@@ -22,7 +22,7 @@ public:
     void fitColumnWidth(const QString& column) override;
     void putChart(const SheetChart& chart) override;
     QStringList chartRanges() override;
-    QStringList chartTitles() override;
+    std::vector<ChartContents> chartContents() override;
 
 private:
     std::shared_ptr<Session> session_;

@@ -313,13 +313,13 @@ public:
             ranges << c.data;
         return ranges;
     }
-    QStringList chartTitles() override
+    std::vector<ChartContents> chartContents() override
     {
         auto s = live(QStringLiteral("Worksheet.ChartObjects.Read"), QString());
-        QStringList titles;
+        std::vector<ChartContents> contents;
         for (const auto& c : s->charts)
-            titles << c.title;
-        return titles;
+            contents.push_back({c.title, {}}); // the series are the office's to name
+        return contents;
     }
 
 private:

@@ -51,7 +51,8 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
         tryStep([&] { app->addWorksheet(); });
     else if (sheet == Sheet::Emptied)
         putCell(*app, QStringLiteral("A1:Z50"), QString());
-    const QStringList problems = writeReportBody(*app, view, setting.folder, questions);
+    std::vector<double> questionTotals;
+    const QStringList problems = writeReportBody(*app, view, setting.folder, questions, &questionTotals);
     const auto summed = view.summedDays();
     tryStep([&] { app->activeSheet()->fitColumnWidth(QStringLiteral("A")); });
     QStringList chartDays = view.selectedDays();
@@ -60,7 +61,7 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
         for (const ReportDay& day : *summed)
             chartDays << day.name;
     }
-    if (const auto chart = reportChart(questions, chartDays))
+    if (const auto chart = reportChart(questions, chartDays, questionTotals))
         tryStep([&] { app->activeSheet()->putChart(*chart); });
     const bool saved = saveExport(*app, setting, setting.folder.reportFile(ReportWorkbook));
     if (!problems.isEmpty())
@@ -72,7 +73,8 @@ void exportReport(ReportView& view, const ExportSetting& setting, int questions,
 
 } // namespace
 
-QStringList writeReportBody(Application& app, const ReportView& view, const ProgramFolder& folder, int questions)
+QStringList writeReportBody(Application& app, const ReportView& view, const ProgramFolder& folder, int questions,
+                            std::vector<double>* questionTotals)
 {
     const int n = std::clamp(questions, 0, int(TableCapacity));
     const auto& texts = view.FmtText();
@@ -112,6 +114,10 @@ QStringList writeReportBody(Application& app, const ReportView& view, const Prog
         for (int q = 0; q < read; ++q) {
             const long long count = sums ? (*sums)[std::size_t(q)] : wholeCount(reader.count(q));
             column.push_back({double(count)});
+            if (questionTotals) {
+                questionTotals->resize(std::size_t(n));
+                (*questionTotals)[std::size_t(q)] += double(count);
+            }
             totalFits = totalFits && addCount(total, count);
         }
         columns.push_back(std::move(column));

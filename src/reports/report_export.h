@@ -22,7 +22,8 @@ inline constexpr int ReportMaxDays = 25;
 // or holds fewer records leaves the cells of its missing counts empty and
 // adds nothing for them to its total; the problems, one per such file, are
 // returned.
-QStringList writeReportBody(Application& app, const ReportView& view, const ProgramFolder& folder, int questions);
+QStringList writeReportBody(Application& app, const ReportView& view, const ProgramFolder& folder, int questions,
+                            std::vector<double>* questionTotals = nullptr);
 
 // The one message that names every day file the report could not read in
 // full; empty when there is none.

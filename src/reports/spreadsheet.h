@@ -73,6 +73,15 @@ struct SheetChart {
     // The cells the chart covers ("E2:L13"), beside the table.
     QString place;
     QString title;
+    // With series in rows: the sheet rows (from 1) drawn as series, in this
+    // order; empty for every row of the block after its first.
+    std::vector<int> seriesRows{};
+};
+
+// What a chart shows, as read back.
+struct ChartContents {
+    QString title;
+    QStringList series;
 };
 
 class Worksheet {
@@ -94,8 +103,9 @@ public:
     virtual void putChart(const SheetChart& chart) = 0;
     // The data block of each chart of the sheet ("B2:C12"), in the sheet's order.
     virtual QStringList chartRanges() = 0;
-    // The title of each chart of the sheet, in the same order.
-    virtual QStringList chartTitles() = 0;
+    // The title and the names of the series of each chart of the sheet, in
+    // the same order.
+    virtual std::vector<ChartContents> chartContents() = 0;
 };
 
 // One running office. Workbooks are numbered from 1 in the order they were

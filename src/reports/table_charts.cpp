@@ -10,6 +10,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace morrowby {
@@ -67,14 +68,22 @@ std::optional<SheetChart> daySheetChart(int questions, const QString& today)
                       QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
 }
 
-std::optional<SheetChart> reportChart(int questions, const QStringList& days)
+std::optional<SheetChart> reportChart(int questions, const QStringList& days, const std::vector<double>& totals)
 {
     if (questions < 1 || days.isEmpty())
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
     const int lastDay = 1 + std::min(int(days.size()), ReportMaxDays);
-    return SheetChart{ChartKind::Lines, blockAddress({1, 2, lastDay, n + 2}), true, besideTable(lastDay, 20),
-                      reportChartTitle(days.mid(0, ReportMaxDays))};
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    const auto total = [&](int q) { return std::size_t(q) < totals.size() ? totals[std::size_t(q)] : 0.0; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return total(a) > total(b); });
+    order.resize(std::min<std::size_t>(order.size(), 10));
+    std::vector<int> rows;
+    for (int q : order)
+        rows.push_back(q + 3);
+    return SheetChart{ChartKind::Lines,         blockAddress({1, 2, lastDay, n + 2}),         true,
+                      besideTable(lastDay, 20), reportChartTitle(days.mid(0, ReportMaxDays)), rows};
 }
 
 } // namespace morrowby

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace morrowby {
 
@@ -27,6 +28,9 @@ std::optional<SheetChart> daySheetChart(int questions, const QString& today);
 
 // The per-day report: one line per question over the days across; nothing
 // without a question or a day.
-std::optional<SheetChart> reportChart(int questions, const QStringList& days);
+// Only the ten questions with the highest totals over the days are drawn
+// (ties in question order), so the legend stays readable; `totals` are the
+// questions' totals, in question order.
+std::optional<SheetChart> reportChart(int questions, const QStringList& days, const std::vector<double>& totals = {});
 
 } // namespace morrowby

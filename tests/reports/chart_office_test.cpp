@@ -154,7 +154,8 @@ TEST_F(ExportCharts, ReportAndTodaysDaySheet)
     reportOldSheet(view, setting, 12);
     std::vector<QStringList> charts = chartsIn(report);
     ASSERT_GE(charts.size(), 1u);
-    EXPECT_EQ(charts[0], one("A2:C14")) << "the report of two days replaced the one of three";
+    // Ten of the twelve questions, all of equal totals: the first ten.
+    EXPECT_EQ(charts[0], one("A2:C12")) << "the report of two days replaced the one of three";
 
     // The daily log: today's sheet added (from the template), then written again.
     const auto table = test::tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8});

@@ -132,11 +132,11 @@ TEST_F(CleanExport, QuestionColumnsFitAndChartsNameTheirDays)
     ranking.days = {"10-15-1999.sco", "10-13-1999.sco", "10-14-1999.sco"};
     rankingNewSheet(ranking, setting);
     for (const QString& day : ranking.days)
-        dir.writeDayFile(day, {1, 2, 3, 4, 5});
-    for (int q = 0; q < 5; ++q)
+        dir.writeDayFile(day, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (int q = 0; q < 12; ++q)
         report.texts[std::size_t(q)] = longText + QString::number(q);
     report.days = ranking.days;
-    reportNewSheet(report, setting, 5);
+    reportNewSheet(report, setting, 12);
     ASSERT_EQ(prompts.messages(), QStringList(2, DoneMessage)) << prompts.messages().join(u'\n').toStdString();
 
     // 25 characters of the office's Chinese font are far wider than 25
@@ -148,9 +148,22 @@ TEST_F(CleanExport, QuestionColumnsFitAndChartsNameTheirDays)
 
     auto app = startLibreOffice();
     app->openWorkbook(dir.report(RankingWorkbook));
-    EXPECT_EQ(app->worksheet(1)->chartTitles(), QStringList{"累積排行 10-13-1999 至 10-15-1999"});
+    auto charts = app->worksheet(1)->chartContents();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0].title, "累積排行 10-13-1999 至 10-15-1999");
     app->closeAll();
+    // The report of twelve questions draws the ten with the highest totals
+    // over its days (in the sheet's order once read back from the file).
     app->openWorkbook(dir.report(ReportWorkbook));
-    EXPECT_EQ(app->worksheet(1)->chartTitles(), QStringList{"問題報表 10-13-1999 至 10-15-1999"});
+    charts = app->worksheet(1)->chartContents();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0].title, "問題報表 10-13-1999 至 10-15-1999");
+    QStringList top;
+    for (int q = 2; q < 12; ++q)
+        top << report.texts[std::size_t(q)];
+    QStringList drawn = charts[0].series;
+    drawn.sort();
+    top.sort();
+    EXPECT_EQ(drawn, top);
     app->quit();
 }
