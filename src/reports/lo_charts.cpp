@@ -55,6 +55,8 @@ void styleChart(const Reference<chart::XChartDocument>& doc, const SheetChart& s
         axis->setPropertyValue("ReverseDirection", uno::Any(true));
         axis->setPropertyValue("TextCanOverlap", uno::Any(true));
         axis->setPropertyValue("TextBreak", uno::Any(false));
+        axis->setPropertyValue("CharHeight", uno::Any(8.0f));
+        axis->setPropertyValue("CharHeightAsian", uno::Any(8.0f));
     }
     Reference<beans::XPropertySet> docProps(doc, UNO_QUERY_THROW);
     docProps->setPropertyValue("HasLegend", uno::Any(!bars));

@@ -54,8 +54,9 @@ QString reportChartTitle(const QStringList& days)
 
 SheetChart rankingChart(const QStringList& days)
 {
-    // Rows 2 to 13, so the date list in A14 stays in view.
-    return {ChartKind::Bars, QStringLiteral("B2:C12"), false, besideTable(3, 13), rankingChartTitle(days)};
+    // Two rows of height for every bar, so that the office keeps every
+    // label (it leaves out every second one that does not fit).
+    return {ChartKind::Bars, QStringLiteral("B2:C12"), false, besideTable(3, 25), rankingChartTitle(days)};
 }
 
 std::optional<SheetChart> daySheetChart(int questions, const QString& today)
@@ -63,9 +64,9 @@ std::optional<SheetChart> daySheetChart(int questions, const QString& today)
     if (questions < 1)
         return std::nullopt;
     const int n = std::min(questions, int(TableCapacity));
-    // A row of height for every bar, so that each carries its label.
-    return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false, besideTable(3, std::max(20, n + 4)),
-                      QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
+    // Two rows of height for every bar, so that each keeps its label.
+    return SheetChart{ChartKind::Bars, QStringLiteral("B2:C%1").arg(n + 2), false,
+                      besideTable(3, std::max(20, 2 * n + 5)), QStringLiteral("Morrowby(") + today + QLatin1Char(')')};
 }
 
 std::optional<SheetChart> reportChart(int questions, const QStringList& days, const std::vector<double>& totals)

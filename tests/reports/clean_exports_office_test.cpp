@@ -15,6 +15,10 @@
 #include "xls_reader.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace morrowby;
@@ -45,6 +49,25 @@ struct CleanExport : ::testing::Test {
     {
         return QDir(toQString(dir.root() / "Report"))
             .entryList({QStringLiteral(".~lock*")}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // The text of the workbook as the office prints it (converted to PDF,
+    // read by poppler's pdftotext).
+    QString printedText(const fs::path& workbook) const
+    {
+        QTemporaryDir out;
+        QProcess office;
+        office.setProcessChannelMode(QProcess::MergedChannels);
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=")
+                          + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), out.path(), toQString(workbook)});
+        office.waitForFinished(120000);
+        const QString pdf = out.filePath(QFileInfo(toQString(workbook)).completeBaseName() + QStringLiteral(".pdf"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        return QString::fromUtf8(text.readAllStandardOutput());
     }
     // Every cell of every sheet that holds an error value.
     static QStringList errorCells(const XlsBook& book)
@@ -145,6 +168,11 @@ TEST_F(CleanExport, QuestionColumnsFitAndChartsNameTheirDays)
     EXPECT_GE(rankingBook.sheets.at(0).widths.at("B"), 35.0);
     const XlsBook reportBook = readXls(dir.report(ReportWorkbook));
     EXPECT_GE(reportBook.sheets.at(0).widths.at("A"), 35.0);
+
+    // Printed, every ranked text stands in its cell and beside its bar (the
+    // office left out every second label).
+    const QString printed = printedText(dir.report(RankingWorkbook));
+    EXPECT_GE(printed.count(QStringLiteral("聯絡人")), 20) << printed.toStdString();
 
     auto app = startLibreOffice();
     app->openWorkbook(dir.report(RankingWorkbook));
