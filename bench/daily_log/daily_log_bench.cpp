@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Times the daily log export (a new day added to a log of three day sheets,
-// fifty questions), in the office kept ready between exports (warm) and in
-// an office of its own (cold), each against a floor measured in the same
-// run on the same workbook:
+// fifty questions, each sheet with its chart as the exports leave it), in the office kept ready between exports (warm)
+// and in an office of its own (cold), each against a floor measured in the same run on the same workbook:
 //   warm against the office's own cycle without a window: soffice
 //        --headless --convert-to started on the workbook (start, load,
 //        store, quit), with a profile of its own made once beforehand;
@@ -12,7 +11,7 @@
 //        started, the workbook opened visible, saved, the office ended.
 // Prints the medians, last as "RESULT daily_log warm ratio <x>" and
 // "RESULT daily_log cold ratio <x>".
-// Usage: xvfb-run -a bench_daily_log [runs]
+// Usage: xvfb-run -a bench_daily_log [runs] [--charted]   (--charted: a chart on each day sheet)
 #include "support/scripted_prompts.h"
 #include "reports/daily_log_export.h"
 #include "reports/lo_spreadsheet.h"
@@ -35,15 +34,30 @@ using namespace morrowby::bench;
 
 namespace {
 
-void makeLog(const fs::path& path)
+// A log of three day sheets, made by the office. With `charted` as the
+// exports leave them, each sheet with its table and its chart; without, the
+// sheets named only (the log the figures of bench/README.md were measured
+// on: storing a chart costs the office about 0.4 s, in the export and in
+// the floor alike).
+void makeLog(const QuestionTable& table, const ProgramFolder& folder, const fs::path& path,
+             const ApplicationFactory& office, bool charted)
 {
-    auto app = startLibreOffice();
-    app->newWorkbook(3);
-    for (int i = 1; i <= 3; ++i)
-        app->worksheet(i)->setName(QStringLiteral("10-%1-1999").arg(10 + i));
-    app->worksheet(1)->activate();
-    app->saveWorkbookAs(1, path);
-    app->quit();
+    {
+        auto app = office();
+        app->newWorkbook(charted ? 1 : 3);
+        for (int i = 1; i <= (charted ? 1 : 3); ++i)
+            app->worksheet(i)->setName(QStringLiteral("10-%1-1999").arg(charted ? 1 : 10 + i, 2, 10, QLatin1Char('0')));
+        app->worksheet(1)->activate();
+        app->saveWorkbookAs(1, charted ? folder.reportFile(DailyLogFileName) : path);
+        app->quit();
+    }
+    if (!charted)
+        return;
+    for (int day = 12; day <= 14; ++day) {
+        ScriptedPrompts prompts;
+        exportDailyLog(table, folder, QStringLiteral("10-%1-1999").arg(day), prompts, office);
+    }
+    fs::copy_file(folder.reportFile(DailyLogFileName), path, fs::copy_options::overwrite_existing);
 }
 
 // The office's own cycle without a window, as a script would run it.
@@ -68,6 +82,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const bool charted = argc > 2 && QByteArrayView(argv[2]) == "--charted";
     QTemporaryDir dir;
     const ProgramFolder folder{toPath(dir.path())};
     QDir(dir.path()).mkpath("Report");
@@ -84,7 +99,14 @@ int main(int argc, char** argv)
     }
 
     try {
-        makeLog(original);
+        auto warm = makeWarmOffice();
+        if (!warm) {
+            std::fprintf(stderr, "no office library\n");
+            return 1;
+        }
+        warm->prepare();
+        const ApplicationFactory warmOffice = [&] { return warm->lease(); };
+        makeLog(table, folder, original, warmOffice, charted);
         const QString soffice = findSoffice();
         QTemporaryDir profile, converted;
         // The headless floor's profile is made by a first, untimed run.
@@ -92,12 +114,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "soffice --headless --convert-to did not convert the workbook\n");
             return 1;
         }
-        auto warm = makeWarmOffice();
-        if (!warm) {
-            std::fprintf(stderr, "no office library\n");
-            return 1;
-        }
-        warm->prepare();
         const auto exportOnce = [&](const ApplicationFactory& office) {
             fs::copy_file(original, log, fs::copy_options::overwrite_existing);
             ScriptedPrompts prompts;
@@ -111,8 +127,7 @@ int main(int argc, char** argv)
             }
             return s;
         };
-        const ApplicationFactory warmOffice = [&] { return warm->lease(); };
-        exportOnce(warmOffice); // waits for the office to get ready, untimed
+        exportOnce(warmOffice); // untimed
         std::vector<double> headless, visible, warmRuns, coldRuns;
         for (int r = 0; r < runs; ++r) {
             fs::copy_file(original, log, fs::copy_options::overwrite_existing);
