@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMap>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace morrowby {
 
@@ -21,16 +23,49 @@ QWidget* owner()
 
 // Messages carry file names and question texts, which are shown as typed,
 // never read as markup.
+// A standard button as QMessageBox makes it (the platform's translated
+// text, the role that places it), with the style's own icon read only when
+// the box is drawn: asking the style for it would load every image plugin.
+struct BoxButton {
+    QMessageBox::StandardButton button;
+    const char* text; // as Qt's translations have it
+    QMessageBox::ButtonRole role;
+    QStyle::StandardPixmap icon;
+};
+const BoxButton BoxButtons[] = {
+    {QMessageBox::Ok, "OK", QMessageBox::AcceptRole, QStyle::SP_DialogOkButton},
+    {QMessageBox::Cancel, "Cancel", QMessageBox::RejectRole, QStyle::SP_DialogCancelButton},
+    {QMessageBox::Yes, "&Yes", QMessageBox::YesRole, QStyle::SP_DialogYesButton},
+    {QMessageBox::No, "&No", QMessageBox::NoRole, QStyle::SP_DialogNoButton},
+};
+
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton preferred)
 {
-    // The box's picture and its buttons' icons are the style's own.
+    // The box's picture is the style's own.
     OwnStylePictures own;
-    QMessageBox box(icon, ProgramTitle, text, buttons, owner());
+    QMessageBox box(icon, ProgramTitle, text, QMessageBox::NoButton, owner());
     own.restore();
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(preferred);
-    return QMessageBox::StandardButton(box.exec());
+    const bool withIcons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box);
+    QMap<QAbstractButton*, QMessageBox::StandardButton> made;
+    QAbstractButton* escape = nullptr;
+    for (const BoxButton& b : BoxButtons) {
+        if (!buttons.testFlag(b.button))
+            continue;
+        QPushButton* added = box.addButton(QCoreApplication::translate("QPlatformTheme", b.text), b.role);
+        if (withIcons)
+            added->setIcon(styleIcon(b.icon));
+        made.insert(added, b.button);
+        if (b.button == preferred)
+            box.setDefaultButton(added);
+        if (b.role == QMessageBox::RejectRole || b.role == QMessageBox::NoRole || !escape)
+            escape = added;
+    }
+    box.setEscapeButton(escape);
+    box.exec();
+    // Closed by its close box or Escape: the button that says no.
+    return made.value(box.clickedButton() ? box.clickedButton() : escape, made.value(escape));
 }
 
 } // namespace
