@@ -76,7 +76,6 @@ LoApplication::LoApplication(const LibreOfficeOptions& options, Later) : options
     if (program_.isEmpty())
         throw SpreadsheetError(QStringLiteral(
             "找不到 LibreOffice：請安裝 LibreOffice Calc，或以環境變數 MORROWBY_SOFFICE 指定 soffice 的位置"));
-    local_ = localContext();
     session_->calls = std::make_unique<OfficeCalls>(officeDeadlineMs(options.callTimeoutMs), [this] {
         if (process_)
             process_->stop(0);
@@ -90,7 +89,9 @@ LoApplication::LoApplication(const LibreOfficeOptions& options, Later) : options
 
 void LoApplication::finishStart()
 {
-    connect(local_, false);
+    // The local side of the connection reads the office's type libraries:
+    // here, off the window thread.
+    connect(localContext(), false);
     // Calc's own libraries load with its first document: one that is never
     // shown, closed at once.
     session_->call(QStringLiteral("預備 LibreOffice Calc"), [&] {

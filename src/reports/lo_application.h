@@ -79,7 +79,6 @@ private:
     QString program_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     std::unique_ptr<SofficeProcess> process_;
-    Reference<uno::XComponentContext> local_; // kept from a later start to its finish
     Reference<uno::XComponentContext> remote_;
     Reference<frame::XDesktop2> desktop_;
     std::vector<Reference<frame::XModel>> docs_;
