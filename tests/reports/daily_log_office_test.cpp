@@ -72,7 +72,8 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     const QStringList supplied = readXls(log()).names();
     ASSERT_EQ(supplied.size(), 10);
 
-    const auto table = test::tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8}, QuestionText);
+    auto table = test::tableOf({1, 2, 0, 3, 4, 0, 0, 5, 6, 0, 7, 8}, QuestionText);
+    table.QuesText[4].clear(); // a question without a text is an empty cell
     const auto outcome = run(table, QStringLiteral("10-15-1999"));
 
     ASSERT_EQ(outcome.taken, DailyLogCase::Archive) << prompts.messages().join("\n").toStdString();
@@ -107,7 +108,9 @@ TEST_F(DailyLogOffice, TheFirstRunArchivesTheSuppliedLogAndBeginsANewOne)
     }
     EXPECT_EQ(s.cell("B16").fill, 23);
     EXPECT_FALSE(s.cell("B16").isText);
-    EXPECT_EQ(s.cell("B16").error, 0);
+    for (const auto& [address, cell] : s.cells)
+        EXPECT_EQ(cell.error, 0) << address.toStdString();
+    EXPECT_FALSE(s.cell("B7").isText);
     EXPECT_EQ(lockFiles(), QStringList{});
 
     // Another full log put in place on the same day: the first archive
