@@ -29,6 +29,13 @@ public:
     struct Later {};
     LoApplication(const LibreOfficeOptions& options, Later);
     void finishStart();
+    // Ends an office whose finishStart is still running, so that it fails
+    // at once.
+    void abortStart() const
+    {
+        if (process_)
+            process_->endGroup();
+    }
     ~LoApplication() override;
 
     // The office runs and answers a call; false once it has ended, been

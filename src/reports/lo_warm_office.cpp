@@ -80,9 +80,12 @@ private:
         }
     }
 
+    // An office still getting ready is not waited for.
     void end()
     {
         idle_.stop();
+        if (app_ && starting_.valid() && starting_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            app_->abortStart();
         finishStarting();
         app_.reset();
     }

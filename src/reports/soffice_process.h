@@ -34,6 +34,10 @@ public:
     bool ended(int ms);
     QString exitText() const;
 
+    // Ends the office's process group at once, from any thread: the
+    // process object itself is left to the thread that made it.
+    void endGroup() const { endProcessGroup(group_); }
+
     // Waits up to `waitMs` for the office to end by itself, then ends what
     // is left of its process group.
     void stop(int waitMs);

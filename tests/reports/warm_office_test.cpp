@@ -4,8 +4,9 @@
 // The office kept ready between exports, on a real LibreOffice: it gets
 // ready in the background at low priority, serves one export after another
 // with no workbook and no lock left between them, refuses a read-only log
-// before writing anything and stays, is replaced when killed, and ends by
-// itself when no export comes.
+// before writing anything and stays, is replaced when killed, ends by
+// itself when no export comes, and is not waited for when the program ends
+// while it gets ready.
 #include "office_fixture.h"
 #include "reports/daily_log_export.h"
 #include "reports/export_steps.h"
@@ -122,6 +123,17 @@ TEST_F(WarmOfficeTest, EndsByItselfWhenNoExportComes)
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(within(30000, [&] { return office->processId() == 0; })) << "the idle office was not ended";
     EXPECT_TRUE(within(10000, [&] { return !running(pid); }));
+
+    // Ended while it still gets ready (the program closed at once): not
+    // waited for.
+    office->prepare();
+    const qint64 starting = office->processId();
+    ASSERT_GT(starting, 0);
+    QElapsedTimer ending;
+    ending.start();
+    office.reset();
+    EXPECT_LT(ending.elapsed(), 5000);
+    EXPECT_TRUE(within(10000, [&] { return !running(starting); }));
 }
 
 } // namespace
