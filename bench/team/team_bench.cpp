@@ -67,7 +67,7 @@ long long readBytes(const std::vector<std::vector<std::string>>& paths)
 class SlowDrive : public DayFileAccess {
 public:
     std::chrono::microseconds delay{0};
-    Failure read(DayRecordsReader& reader, const std::string& path, int count) override
+    Failure read(DayRecordsReader& reader, const NativePath& path, int count) override
     {
         std::this_thread::sleep_for(delay);
         return DayFileAccess::read(reader, path, count);

@@ -35,12 +35,9 @@ namespace {
 
 class NativeStamps : public DayFileAccess::FolderStamps {
 public:
-    explicit NativeStamps(const std::string& folder) : folder_(folder)
-    {
-        open_ = !handle_.openFolder(fs::path(folder));
-    }
+    explicit NativeStamps(const NativePath& folder) : folder_(folder) { open_ = !handle_.openFolder(fs::path(folder)); }
 
-    FileStamp stamp(const std::string& name) override
+    FileStamp stamp(const NativePath& name) override
     {
         if (!open_)
             return fileStamp((folder_ + name).c_str());
@@ -51,19 +48,19 @@ public:
     }
 
 private:
-    std::string folder_;
+    NativePath folder_;
     NativeFile handle_;
     bool open_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<DayFileAccess::FolderStamps> DayFileAccess::stampsOf(const std::string& folder)
+std::unique_ptr<DayFileAccess::FolderStamps> DayFileAccess::stampsOf(const NativePath& folder)
 {
     return std::make_unique<NativeStamps>(folder);
 }
 
-Failure DayFileAccess::read(DayRecordsReader& reader, const std::string& path, int count)
+Failure DayFileAccess::read(DayRecordsReader& reader, const NativePath& path, int count)
 {
     return reader.read(path.c_str(), count);
 }

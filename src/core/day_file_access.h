@@ -7,6 +7,7 @@
 // put a slow drive behind it; the program reads the disk.
 #include "core/day_records_reader.h"
 #include "core/file_stamp.h"
+#include "core/native_file.h"
 #include "core/result.h"
 
 #include <QStringList>
@@ -29,13 +30,13 @@ public:
     class FolderStamps {
     public:
         virtual ~FolderStamps() = default;
-        virtual FileStamp stamp(const std::string& name) = 0;
+        virtual FileStamp stamp(const NativePath& name) = 0;
     };
     // `folder` ends in "/".
-    virtual std::unique_ptr<FolderStamps> stampsOf(const std::string& folder);
+    virtual std::unique_ptr<FolderStamps> stampsOf(const NativePath& folder);
     // The first `count` records of a day file, into `reader` (a path as a
     // string: building an fs::path per day file costs more than the call).
-    virtual Failure read(DayRecordsReader& reader, const std::string& path, int count);
+    virtual Failure read(DayRecordsReader& reader, const NativePath& path, int count);
 };
 
 } // namespace morrowby

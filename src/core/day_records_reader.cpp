@@ -16,7 +16,7 @@ namespace {
 
 // The message of a file that is not what it should be, asked of the file only
 // now: a folder, a pipe or a device, or a regular file that failed otherwise.
-Error notReadable(const NativeFile& file, const char* path, NativeError e)
+Error notReadable(const NativeFile& file, const NativePathChar* path, NativeError e)
 {
     NativeStatus st;
     if (file.status(st) || st.kind != FileKind::Regular)
@@ -31,7 +31,7 @@ Failure DayRecordsReader::read(const fs::path& path, int count)
     return read(path.c_str(), count);
 }
 
-Failure DayRecordsReader::read(const char* path, int count)
+Failure DayRecordsReader::read(const NativePathChar* path, int count)
 {
     latest_ = kept_ == 0 ? 1 : 0;
     Slot& slot = slots_[latest_];

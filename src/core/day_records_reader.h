@@ -9,6 +9,7 @@
 // message is the one readDayRecords gives. Texts are decoded only when asked
 // for, and only those of the file last kept.
 #include "core/day_file.h"
+#include "core/native_file.h"
 #include "core/written_day_records.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ public:
     // message names the file; the records before the fault are still there.
     Failure read(const fs::path& path, int count);
     // The same without building a path, which costs more than reading a day.
-    Failure read(const char* path, int count);
+    Failure read(const NativePathChar* path, int count);
 
     // The records of the file just read.
     int size() const;

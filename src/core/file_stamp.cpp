@@ -12,7 +12,7 @@ FileStamp fileStamp(const fs::path& path)
     return fileStamp(path.c_str());
 }
 
-FileStamp fileStamp(const char* path)
+FileStamp fileStamp(const NativePathChar* path)
 {
     NativeStatus st;
     if (nativeStatus(path, st))

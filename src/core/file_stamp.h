@@ -5,6 +5,7 @@
 // What a file on disk is now (which file, how long, when last written), so
 // that a save notices when another program changed or replaced the file since
 // it was read or written here.
+#include "core/native_file.h"
 #include "core/program_folder.h"
 
 #include <QtGlobal>
@@ -22,6 +23,6 @@ struct FileStamp {
 // The stamp of the file at `path`, not following a link there; a missing
 // file gives the empty stamp.
 FileStamp fileStamp(const fs::path& path);
-FileStamp fileStamp(const char* path); // the same without building a path
+FileStamp fileStamp(const NativePathChar* path); // the same without building a path
 
 } // namespace morrowby

@@ -44,11 +44,19 @@ struct NativeStatus {
 
 enum class Links { Refuse, Follow };
 
+// A path in the system's own form, as fs::path::native() holds it (bytes
+// here, UTF-16 on Windows), for readers of thousands of files that cannot
+// afford an fs::path per name.
+using NativePath = fs::path::string_type;
+using NativePathChar = fs::path::value_type;
+// A file name as a part of a NativePath, encoded as toPath encodes it.
+NativePath nativeName(const QString& name);
+
 // The entry at `path`; a link is described as a link unless `links` follows
 // it. A missing entry gives kind Missing and ENOENT.
 NativeError nativeStatus(const fs::path& path, NativeStatus& status, Links links = Links::Refuse);
 // The same without building a path (the team view asks for thousands).
-NativeError nativeStatus(const char* path, NativeStatus& status, Links links = Links::Refuse);
+NativeError nativeStatus(const NativePathChar* path, NativeStatus& status, Links links = Links::Refuse);
 
 // An open file, closed when it goes.
 class NativeFile {
@@ -69,7 +77,7 @@ public:
     // readOnceAt then refuses a pipe (ESPIPE) and a folder (EISDIR) by
     // itself; status() tells what stands there when it matters. size() is 0
     // and path() empty (building a path costs more than the read).
-    NativeError openForQuickReading(const char* path, Links links = Links::Refuse);
+    NativeError openForQuickReading(const NativePathChar* path, Links links = Links::Refuse);
     // A new file for writing; EEXIST when anything stands at the name.
     // `permissions` 0 gives the default mode of new files.
     NativeError createExclusive(const fs::path& path, unsigned permissions = 0);
@@ -103,7 +111,7 @@ public:
     NativeError status(NativeStatus& status) const;
     // The entry `name` of this open folder (openFolder), without walking the
     // folder's own path again.
-    NativeError statusOf(const char* name, NativeStatus& status, Links links = Links::Refuse) const;
+    NativeError statusOf(const NativePathChar* name, NativeStatus& status, Links links = Links::Refuse) const;
     NativeError close();
 
 private:

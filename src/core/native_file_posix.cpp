@@ -79,12 +79,17 @@ QString NativeError::text() const
     return fileErrorReason(code);
 }
 
+NativePath nativeName(const QString& name)
+{
+    return name.toUtf8().toStdString();
+}
+
 NativeError nativeStatus(const fs::path& path, NativeStatus& status, Links links)
 {
     return nativeStatus(path.c_str(), status, links);
 }
 
-NativeError nativeStatus(const char* path, NativeStatus& status, Links links)
+NativeError nativeStatus(const NativePathChar* path, NativeStatus& status, Links links)
 {
     status = {};
     struct stat st {};
@@ -142,7 +147,7 @@ NativeError NativeFile::keepRegular()
     return {};
 }
 
-NativeError NativeFile::openForQuickReading(const char* path, Links links)
+NativeError NativeFile::openForQuickReading(const NativePathChar* path, Links links)
 {
     close();
     path_.clear();
@@ -185,7 +190,7 @@ NativeError NativeFile::openFolder(const fs::path& path)
     return handle_ < 0 ? lastError() : NativeError{};
 }
 
-NativeError NativeFile::statusOf(const char* name, NativeStatus& status, Links links) const
+NativeError NativeFile::statusOf(const NativePathChar* name, NativeStatus& status, Links links) const
 {
     status = {};
     struct stat st {};

@@ -117,13 +117,13 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
     TeamCounts out;
     // Names that leave the report folder are refused once, for every source.
     QStringList names;
-    auto utf8 = std::make_shared<std::vector<std::string>>();
+    auto utf8 = std::make_shared<std::vector<NativePath>>();
     for (const QString& name : listed) {
         if (auto problem = listedNameProblem(name)) {
             out.problems << problem->message;
         } else {
             names << name;
-            utf8->push_back(name.toUtf8().toStdString());
+            utf8->push_back(nativeName(name));
         }
     }
     const std::size_t days = std::size_t(names.size());
@@ -134,7 +134,7 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
     auto reads = std::make_shared<std::vector<SourceRead>>(sources.size());
     auto where = std::make_shared<const std::vector<DaySource>>(sources);
     std::shared_ptr<const DaySumsMap> known = cache ? cache->snapshot() : nullptr;
-    std::shared_ptr<const std::vector<std::string>> dayNames = utf8;
+    std::shared_ptr<const std::vector<NativePath>> dayNames = utf8;
     auto listedNames = std::make_shared<const QStringList>(names);
     auto held = std::make_shared<const std::vector<QSet<QString>>>(daysOf);
     const std::vector<bool> ended = runSourceJobs(
@@ -145,10 +145,10 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
             read.present.assign(days, 0);
             read.counts.assign(days * width, 0);
             read.stamps.resize(days);
-            const std::string report = source.report().native() + '/';
+            const NativePath report = source.report().native() + NativePathChar('/');
             const FolderSums* cached = known ? DaySumsCache::folder(*known, report) : nullptr;
             const auto stamps = access->stampsOf(report);
-            std::string name;
+            NativePath name;
             DayRecordsReader reader;
             std::vector<std::size_t> files;
             if (std::size_t(s) < held->size())
@@ -200,7 +200,7 @@ TeamCounts readTeamCounts(const std::vector<DaySource>& sources, const std::vect
         use[s] = &read;
         out.problems << read.problems;
         if (cache) {
-            const std::string report = sources[s].report().native() + '/';
+            const NativePath report = sources[s].report().native() + NativePathChar('/');
             for (const std::size_t d : read.fresh) {
                 const long long* from = read.counts.data() + d * width;
                 cache->store(report, (*utf8)[d], read.stamps[d], std::vector<long long>(from, from + width));

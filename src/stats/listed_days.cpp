@@ -36,14 +36,14 @@ QStringList readListedDays(const ProgramFolder& folder, const QStringList& names
     // The names by the one listed-day rule; the reader refuses a link as
     // listedDayPath does. A path string per name, not a path: splitting a
     // path into its parts costs more than reading the day.
-    const std::string report = folder.report().native() + '/';
-    std::string path;
+    const NativePath report = folder.report().native() + NativePathChar('/');
+    NativePath path;
     for (const QString& name : names) {
         if (auto problem = listedNameProblem(name)) {
             problems << problem->message;
             continue;
         }
-        path.assign(report).append(name.toUtf8().constData()); // as toPath encodes a name
+        path.assign(report).append(nativeName(name));
         if (auto failed = reader.read(path.c_str(), questions)) {
             problems << failed->message;
             continue;

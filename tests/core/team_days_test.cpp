@@ -64,7 +64,7 @@ public:
     std::string hangUnder; // reads below this folder never come back in time
     std::atomic<int> opens{0};
 
-    Failure read(DayRecordsReader& reader, const std::string& path, int count) override
+    Failure read(DayRecordsReader& reader, const NativePath& path, int count) override
     {
         ++opens;
         if (!hangUnder.empty() && path.rfind(hangUnder, 0) == 0)

@@ -227,7 +227,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return DayFileAccess::listDays(report);
     }
-    Failure read(DayRecordsReader& reader, const std::string& path, int count) override
+    Failure read(DayRecordsReader& reader, const NativePath& path, int count) override
     {
         std::this_thread::sleep_for(delay);
         return DayFileAccess::read(reader, path, count);
