@@ -1,17 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Morrowby developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that no source of src/ includes a header of a layer above its own.
-# The layers from the bottom up; stats and maintenance stand side by side and
-# reach each other only through app.
 #   cmake -DSRC=<src folder> -P layer_includes.cmake
-set(rank_core 0)
-set(rank_ui 1)
-set(rank_reports 2)
-set(rank_tally 3)
-set(rank_stats 4)
-set(rank_maintenance 4)
-set(rank_app 5)
-set(layers core ui reports tally stats maintenance app)
+include(${SRC}/layers.cmake)
 
 set(faults "")
 foreach(layer ${layers})

@@ -200,48 +200,42 @@ NativeError NativeFile::statusOf(const NativePathChar* name, NativeStatus& statu
     return {};
 }
 
-NativeError NativeFile::read(char* data, qint64 size, qint64& got)
+// One read call, repeated while a signal interrupts it; `got` is what it read.
+template <typename Read>
+NativeError readOnce(Read read, qint64& got)
 {
-    got = 0;
     for (;;) {
-        const ssize_t n = ::read(handle_, data, size_t(size));
+        const ssize_t n = read();
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return lastError();
-        got = qint64(n);
-        return {};
+        got = n < 0 ? 0 : qint64(n);
+        return n < 0 ? lastError() : NativeError{};
     }
+}
+
+NativeError NativeFile::read(char* data, qint64 size, qint64& got)
+{
+    return readOnce([&] { return ::read(handle_, data, size_t(size)); }, got);
 }
 
 NativeError NativeFile::readAt(qint64 offset, char* data, qint64 size, qint64& got)
 {
     got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(handle_, data + got, size_t(size - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return lastError();
+        qint64 n = 0;
+        if (const NativeError e
+            = readOnce([&] { return ::pread(handle_, data + got, size_t(size - got), off_t(offset + got)); }, n))
+            return e;
         if (n == 0)
             break;
-        got += qint64(n);
+        got += n;
     }
     return {};
 }
 
 NativeError NativeFile::readOnceAt(qint64 offset, char* data, qint64 size, qint64& got)
 {
-    got = 0;
-    for (;;) {
-        const ssize_t n = ::pread(handle_, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return lastError();
-        got = qint64(n);
-        return {};
-    }
+    return readOnce([&] { return ::pread(handle_, data, size_t(size), off_t(offset)); }, got);
 }
 
 NativeError NativeFile::write(QByteArrayView bytes)

@@ -11,6 +11,18 @@
 
 namespace morrowby {
 
+std::vector<TrendLine> highestTotals(std::vector<TrendLine> lines)
+{
+    std::vector<long long> totals;
+    for (const TrendLine& line : lines)
+        totals.push_back(line.total);
+    const std::vector<int> order = exchangeSortOrder(totals);
+    std::vector<TrendLine> top;
+    for (std::size_t k = 0; k < std::min<std::size_t>(lines.size(), 10); ++k)
+        top.push_back(std::move(lines[std::size_t(order[k])]));
+    return top;
+}
+
 DayTrend trendOfListedDays(const ProgramFolder& folder, const QStringList& listedNames, int questions,
                            const std::array<QString, TableCapacity>& labels)
 {
@@ -27,14 +39,8 @@ DayTrend trendOfListedDays(const ProgramFolder& folder, const QStringList& liste
             line.text = labels[std::size_t(q)].isEmpty() ? records[std::size_t(q)].text : labels[std::size_t(q)];
         }
     });
-    if (trend.days.isEmpty())
-        return trend;
-    std::vector<long long> totals;
-    for (const TrendLine& line : all)
-        totals.push_back(line.total);
-    const std::vector<int> order = exchangeSortOrder(totals);
-    for (int k = 0; k < std::min(n, 10); ++k)
-        trend.lines.push_back(all[std::size_t(order[std::size_t(k)])]);
+    if (!trend.days.isEmpty())
+        trend.lines = highestTotals(std::move(all));
     return trend;
 }
 

@@ -26,6 +26,10 @@ struct DayTrend {
     QStringList problems;         // one per listed file left out
 };
 
+// The ten lines with the highest totals, highest first, ranked as the
+// multi-day ranking ranks them.
+std::vector<TrendLine> highestTotals(std::vector<TrendLine> lines);
+
 // `labels` are the report's row labels (FmtText); where one is empty the
 // text of the last day read names the line.
 DayTrend trendOfListedDays(const ProgramFolder& folder, const QStringList& listedNames, int questions,

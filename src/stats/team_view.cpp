@@ -176,14 +176,8 @@ DayTrend teamTrend(const TeamCounts& counts, int questions, const std::array<QSt
             line.text = labels[std::size_t(q)].isEmpty() ? fallback : labels[std::size_t(q)];
         }
     }
-    if (trend.days.isEmpty())
-        return trend;
-    std::vector<long long> totals;
-    for (const TrendLine& line : all)
-        totals.push_back(line.total);
-    const std::vector<int> order = exchangeSortOrder(totals);
-    for (int k = 0; k < std::min(n, 10); ++k)
-        trend.lines.push_back(all[std::size_t(order[std::size_t(k)])]);
+    if (!trend.days.isEmpty())
+        trend.lines = highestTotals(std::move(all));
     return trend;
 }
 
