@@ -19,7 +19,16 @@ namespace morrowby {
 namespace {
 
 // Settings of the private profile that keep a fresh office from showing its
-// first-start dialogs, tips and document recovery.
+// first-start dialogs, tips and document recovery, and two that spare every
+// export time:
+// - The office lays a chart's texts out once in the default fonts of its
+//   drawing layer before it gives them the chart's own fonts. Those
+//   defaults are looked up for English, whose list names no Chinese face,
+//   so every question text of a chart needed a font fallback through
+//   fontconfig (about 0.4 s for a chart of fifty questions, in each save
+//   and each paint). A Ming face first in that list lays them out at once.
+// - No thumbnail of each workbook is drawn for the office's list of recent
+//   documents, which this profile never shows.
 const char* const ProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
@@ -27,6 +36,8 @@ const char* const ProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <item oor:path="/org.openoffice.Setup/Office"><prop oor:name="ooSetupInstCompleted" oor:op="fuse"><value>true</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Save/Document"><prop oor:name="WarnAlienFormat" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Recovery/AutoSave"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.VCL/DefaultFonts/org.openoffice.VCL:LocalizedDefaultFonts['en']"><prop oor:name="CJK_TEXT" oor:op="replace" oor:type="xs:string"><value>新細明體;PMingLiU;AR PL UMing TW;AR PL UMing HK;Noto Serif CJK TC;Noto Sans CJK TC;Droid Sans Fallback</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/History"><prop oor:name="RecentDocsThumbnail" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Recovery/RecoveryInfo"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
 )";
