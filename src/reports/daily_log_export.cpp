@@ -171,17 +171,17 @@ private:
     void writeDaySheet()
     {
         putCell(*app_, QStringLiteral("B1"), QStringLiteral("Morrowby(") + today_ + QLatin1Char(')'));
-        putRows(*app_, 2, 1, {{QStringLiteral("題號"), QStringLiteral("問題形容"), QStringLiteral("次數")}});
+        // The headings and the questions in one call.
+        CellRows rows{{QStringLiteral("題號"), QStringLiteral("問題形容"), QStringLiteral("次數")}};
         double total = 0;
         const int n = std::clamp(table_.QuesCount, 0, TableCapacity);
-        CellRows rows;
         for (int p = 0; p < n; ++p) {
             // An empty count is written as 0, the value it stands for.
             const double count = table_.QuesCnt[std::size_t(p)].value_or(0.0);
             rows.push_back({numberCell(table_.QuesNum[std::size_t(p)]), table_.QuesText[std::size_t(p)], count});
             total += count;
         }
-        putRows(*app_, 3, 1, rows);
+        putRows(*app_, 2, 1, rows);
         const QString t = QString::number(n + 4);
         putCell(*app_, QStringLiteral("A") + t, QStringLiteral("總計"));
         putCell(*app_, QStringLiteral("C") + t, total);
@@ -189,26 +189,19 @@ private:
         // The sheet is looked up once for all the formats.
         std::unique_ptr<Worksheet> sheet;
         tryStep([&] { sheet = app_->worksheet(today_); });
-        auto format = [&](const QString& address, auto&& apply) {
+        // Each cell's colours and weight in one call.
+        auto format = [&](const QString& address, const CellFormat& look) {
             if (sheet)
-                tryStep([&] { apply(*sheet->range(address)); });
+                tryStep([&] { sheet->range(address)->setFormat(look); });
         };
-        auto font = [](int i) { return [i](Range& r) { r.setFontColorIndex(i); }; };
-        auto fill = [](int i) { return [i](Range& r) { r.setInteriorColorIndex(i); }; };
-        auto bold = [](Range& r) { r.setBold(true); };
-        const QString b1 = QStringLiteral("B1"), header = QStringLiteral("A2:C2");
-        format(b1, font(2));
-        format(b1, fill(23));
-        format(b1, bold);
-        format(header, font(1));
-        format(header, bold);
-        format(header, fill(24));
-        format(QStringLiteral("A") + t, font(2));
-        format(QStringLiteral("A") + t, fill(23));
-        format(QStringLiteral("C") + t, font(2));
-        format(QStringLiteral("C") + t, fill(23));
-        format(QStringLiteral("B") + t, fill(23));
-        format(QStringLiteral("B"), [&](Range&) { sheet->fitColumnWidth(QStringLiteral("B")); });
+        const CellFormat whiteOnBlue{2, 23, {}};
+        format(QStringLiteral("B1"), {2, 23, true});
+        format(QStringLiteral("A2:C2"), {1, 24, true});
+        format(QStringLiteral("A") + t, whiteOnBlue);
+        format(QStringLiteral("C") + t, whiteOnBlue);
+        format(QStringLiteral("B") + t, {{}, 23, {}});
+        if (sheet)
+            tryStep([&] { sheet->fitColumnWidth(QStringLiteral("B")); });
         if (const auto chart = daySheetChart(n, today_))
             tryStep([&] { app_->worksheet(today_)->putChart(*chart); });
     }

@@ -16,6 +16,7 @@
 #include <com/sun/star/text/XText.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace morrowby::lo {
 
@@ -147,6 +148,44 @@ void LoRange::setBold(bool bold)
     // Chinese text takes the Asian font's weight, so all three are set.
     const uno::Any weight(bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
     setProperties({"CharWeight", "CharWeightAsian", "CharWeightComplex"}, {weight, weight, weight});
+}
+
+void LoRange::setFormat(const CellFormat& format)
+{
+    // All parts in one call; when that fails, each part on its own, so that
+    // one the office refuses keeps none of the others from being set.
+    try {
+        std::vector<std::pair<const char*, uno::Any>> parts;
+        if (format.fontColorIndex)
+            parts.emplace_back("CharColor", uno::Any(sal_Int32(paletteRgb(*format.fontColorIndex))));
+        if (format.interiorColorIndex) {
+            parts.emplace_back("CellBackColor", uno::Any(sal_Int32(paletteRgb(*format.interiorColorIndex))));
+            parts.emplace_back("IsCellBackgroundTransparent", uno::Any(false));
+        }
+        if (format.bold) {
+            const uno::Any weight(*format.bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
+            for (const char* name : {"CharWeight", "CharWeightAsian", "CharWeightComplex"})
+                parts.emplace_back(name, weight);
+        }
+        if (parts.empty())
+            return;
+        std::sort(parts.begin(), parts.end(),
+                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        uno::Sequence<OUString> names(sal_Int32(parts.size()));
+        uno::Sequence<uno::Any> values(sal_Int32(parts.size()));
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            names.getArray()[i] = OUString::createFromAscii(parts[i].first);
+            values.getArray()[i] = parts[i].second;
+        }
+        session_->check();
+        session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
+            Reference<beans::XMultiPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValues(names, values);
+        });
+    } catch (const SpreadsheetError&) {
+        if (session_->ended || !session_->notAnswered.isEmpty())
+            throw;
+        Range::setFormat(format);
+    }
 }
 
 CellBlock parsedBlock(const QString& address)

@@ -25,6 +25,7 @@ public:
     void setFontColorIndex(int index) override;
     void setInteriorColorIndex(int index) override;
     void setBold(bool bold) override;
+    void setFormat(const CellFormat& format) override;
 
 private:
     void setProperty(const char* name, const uno::Any& value);

@@ -73,6 +73,9 @@ QJsonObject toJson(const MemoryWorkbook& wb)
         QJsonObject widths;
         for (const auto& [col, w] : s.columnWidths)
             widths[col] = w;
+        QJsonArray fitted;
+        for (const auto& col : s.fittedColumns)
+            fitted.append(col);
         QJsonArray charts;
         for (const auto& c : s.charts)
             charts.append(QJsonObject{{u"kind"_s, c.kind == ChartKind::Lines ? u"lines"_s : u"bars"_s},
@@ -80,8 +83,11 @@ QJsonObject toJson(const MemoryWorkbook& wb)
                                       {u"rows"_s, c.seriesInRows},
                                       {u"place"_s, c.place},
                                       {u"title"_s, c.title}});
-        sheets.append(
-            QJsonObject{{u"name"_s, s.name}, {u"cells"_s, cells}, {u"widths"_s, widths}, {u"charts"_s, charts}});
+        sheets.append(QJsonObject{{u"name"_s, s.name},
+                                  {u"cells"_s, cells},
+                                  {u"widths"_s, widths},
+                                  {u"fitted"_s, fitted},
+                                  {u"charts"_s, charts}});
     }
     return QJsonObject{{u"format"_s, FileTag}, {u"active"_s, wb.activeSheet}, {u"sheets"_s, sheets}};
 }
@@ -112,6 +118,8 @@ std::optional<MemoryWorkbook> fromJson(const QByteArray& bytes)
         const QJsonObject widths = so.value(u"widths"_s).toObject();
         for (auto it = widths.begin(); it != widths.end(); ++it)
             s.columnWidths[it.key()] = it.value().toDouble();
+        for (const auto& col : so.value(u"fitted"_s).toArray())
+            s.fittedColumns.insert(col.toString());
         for (const auto& cv : so.value(u"charts"_s).toArray()) {
             const QJsonObject o = cv.toObject();
             s.charts.push_back(

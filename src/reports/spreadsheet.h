@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,14 @@ private:
 using CellValue = std::variant<std::monostate, QString, double>;
 // The values of a block of cells, row by row.
 using CellRows = std::vector<std::vector<CellValue>>;
+
+// The look of a block of cells: each part that is given is set, colours as
+// indexes into the default 56-colour palette (1 black, 2 white, ...).
+struct CellFormat {
+    std::optional<int> fontColorIndex;
+    std::optional<int> interiorColorIndex;
+    std::optional<bool> bold;
+};
 
 // A cell or a block of cells ("B1", "A1:C50").
 class Range {
@@ -58,6 +67,9 @@ public:
     virtual void setFontColorIndex(int index) = 0;
     virtual void setInteriorColorIndex(int index) = 0;
     virtual void setBold(bool bold) = 0;
+    // Every part of the format; a part that fails does not keep the others
+    // from being set, and the first failure is thrown after them.
+    virtual void setFormat(const CellFormat& format);
 };
 
 // A chart that the office draws from a block of cells of one sheet.

@@ -196,6 +196,8 @@ TEST_F(DailyLog, DaySheetOfTwelveQuestions)
         EXPECT_EQ(s.cell(f.cell).interiorColorIndex, f.fill);
         EXPECT_EQ(s.cell(f.cell).bold, f.bold);
     }
+    // The question texts' column fits them.
+    EXPECT_EQ(s.fittedColumns, (std::set<QString>{"B"}));
 }
 
 TEST_F(DailyLog, RewritingTodayEmptiesOnlyA1ToC50)

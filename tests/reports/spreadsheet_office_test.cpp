@@ -78,6 +78,10 @@ TEST_F(OfficeLayer, ColourIndexesAndBoldReachTheFile)
     app.range("A2:C2")->setInteriorColorIndex(24);
     app.range("D5")->setInteriorColorIndex(45);
     EXPECT_THROW(app.range("A1")->setFontColorIndex(57), SpreadsheetError);
+    // A whole format in one call; a part the office cannot take keeps
+    // none of the others from being set.
+    app.range("E7:F7")->setFormat({2, 23, true});
+    EXPECT_THROW(app.range("G7")->setFormat({57, 45, true}), SpreadsheetError);
     app.saveWorkbookAs(1, file("colours.xls"));
 
     const auto s = readXls(file("colours.xls")).sheets.at(0);
@@ -90,6 +94,13 @@ TEST_F(OfficeLayer, ColourIndexesAndBoldReachTheFile)
         EXPECT_FALSE(s.cell(a).bold) << a;
     }
     EXPECT_EQ(s.cell("D5").fill, 45);
+    for (const char* a : {"E7", "F7"}) {
+        EXPECT_EQ(s.cell(a).font, 2) << a;
+        EXPECT_EQ(s.cell(a).fill, 23) << a;
+        EXPECT_TRUE(s.cell(a).bold) << a;
+    }
+    EXPECT_EQ(s.cell("G7").fill, 45);
+    EXPECT_TRUE(s.cell("G7").bold);
 }
 
 TEST_F(OfficeLayer, TheActiveSheetSurvivesASaveAndAReload)
