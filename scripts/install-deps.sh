@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n qt6-multimedia-dev libqt6multimedia6 qt6-charts-dev libqt6charts6 libqt6opengl6-dev libgl-dev gstreamer1.0-plugins-good
-  fonts-arphic-uming
+  fonts-arphic-uming libfontconfig-dev
   libgtest-dev
   libreoffice-calc libreoffice-dev libreoffice-l10n-zh-tw
   xvfb xauth xdotool

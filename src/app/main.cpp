@@ -4,6 +4,7 @@
 // Morrowby: a tally of the questions that a help desk's mail asks.
 #include "app/command_line.h"
 #include "app/first_window.h"
+#include "app/font_config_preload.h"
 #include "app/start_notice.h"
 #include "app/wiring.h"
 #include "app/instance_lock.h"
@@ -35,7 +36,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // The fonts' configuration is read while the display is opened.
+    morrowby::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    fontConfig.wait();
     QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
     morrowby::installQtTranslations(app);
     // The desktop matches the windows to the menu entry and its icon.
