@@ -17,8 +17,10 @@
 #include "ui/ui_units.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStatusBar>
 #include <cstdio>
+#include <future>
 
 int main(int argc, char* argv[])
 {
@@ -62,7 +64,11 @@ int main(int argc, char* argv[])
     // export first shows (the office library is opened then, not at start).
     std::unique_ptr<morrowby::WarmOffice> warmOffice;
     morrowby::AppContext context{morrowby::ProgramFolder{folder.folder}, prompts};
-    const auto held = morrowby::lockProgramFolder(context.folder);
+    // The lock file is written and flushed to the disk while the fonts that
+    // the first window needs, whichever it is, are loaded.
+    auto locking = std::async(std::launch::async, [&context] { return morrowby::lockProgramFolder(context.folder); });
+    QFontMetrics(QApplication::font()).height();
+    const auto held = locking.get();
     if (!held.refusal.isEmpty()) {
         prompts.message(held.refusal);
         return 1;
