@@ -15,8 +15,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 

@@ -21,7 +21,9 @@ deb=$work/out/morrowby_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $deb"
 
 step "lintian (no error, no warning that is not overridden with its reason)"
-lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) || fail "lintian"
+# Its own temporary files (it leaves some behind) go with the test's folder.
+mkdir -p "$work/tmp"
+TMPDIR=$work/tmp lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) || fail "lintian"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

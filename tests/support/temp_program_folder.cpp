@@ -17,6 +17,14 @@ TempProgramFolder::TempProgramFolder()
         fs::create_directories(root_ / sub);
 }
 
+TempProgramFolder::~TempProgramFolder()
+{
+    // Removed by its bytes first: Qt cannot name (nor so remove) a file
+    // whose name is not UTF-8, which some tests put here.
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
 void TempProgramFolder::writeBytes(const fs::path& relative, const QByteArray& bytes) const
 {
     QFile f(toQString(root_ / relative));

@@ -19,6 +19,9 @@ namespace morrowby::test {
 class TempProgramFolder {
 public:
     TempProgramFolder(); // Report, Output, Score, Score1 and Temp, all empty
+    ~TempProgramFolder();
+    TempProgramFolder(const TempProgramFolder&) = delete;
+    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
     ProgramFolder folder() const { return ProgramFolder{root_}; }
     fs::path root() const { return root_; }
     fs::path report(const QString& name) const { return root_ / "Report" / toPath(name); }
