@@ -8,6 +8,7 @@
 #include "core/day_file_bytes.h"
 #include "core/file_error_text.h"
 #include "core/file_list_text.h"
+#include "core/file_stamp.h"
 #include "core/native_file.h"
 #include "core/record_set_encoder.h"
 #include "maintenance/rewrite_record.h"
@@ -267,6 +268,7 @@ namespace {
 // problem, named in the report), or why the save cannot go on (a refusal).
 struct Prepared {
     bool read = false;
+    FileStamp stamp; // the file as it was when it was read
     QByteArray old, bytes;
     QString problem, refusal;
 };
@@ -275,6 +277,8 @@ Prepared prepareOne(const ProgramFolder& folder, const QString& name, int stored
                     RecordSetEncoder& encoder)
 {
     Prepared p;
+    // Taken before the read: a change while it is read shows too.
+    p.stamp = fileStamp(folder.reportFile(name));
     auto bytes = readDayFileBytes(folder.reportFile(name));
     if (!bytes) {
         p.problem = bytes.error();
@@ -464,6 +468,21 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
         return Error{
             earlierNote
             + QStringLiteral("沒有改寫任何檔案%1：新的檔案無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
+    // A file that another program changed since it was read here would lose
+    // that change to its new content: nothing is renamed then. From here on
+    // the renames follow at once.
+    QStringList changed;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (prepared[i].read && prepared[i].problem.isEmpty()
+            && fileStamp(folder.reportFile(stored[i])) != prepared[i].stamp)
+            changed << stored[i];
+    if (!changed.isEmpty()) {
+        rewrite.discard();
+        return Error{earlierNote
+                     + QStringLiteral("沒有改寫任何檔案%1：存檔的時候，別的程式改過了這些檔案：\n%2\n\n"
+                                      "請確認沒有其他程式正在寫入 Report 資料夾，再存一次。")
+                           .arg(daySaved, fileListText(changed, folder.temp() / "被別的程式改過的檔案.txt"))};
+    }
     if (auto failed = writeRewriteRecord(folder, record))
         return Error{
             earlierNote

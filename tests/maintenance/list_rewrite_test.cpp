@@ -252,6 +252,40 @@ TEST_F(ListRewrite, ARecordThatNoLongerMatchesChangesNothingAndStopsTheSave)
     EXPECT_EQ(latestBackup(dir.folder()), backup) << "no new backup over the one that holds the old set";
 }
 
+// Another program writes a stored file after the save has read it and before
+// the renames: its change is kept, and no file of the set changes.
+TEST_F(ListRewrite, AFileChangedByAnotherProgramMeanwhileStopsTheSaveBeforeAnyRename)
+{
+    writeStoredFiles(dir, 10);
+    load("10-14-1999.sco");
+    edit.EditText[1] = QStringLiteral("改過的第二題");
+    FolderBytes expected = folderBytes(dir.root() / "Report");
+    const QByteArray theirs = "written by another program\r\n";
+    bool written = false;
+    // Past half of the steps every file has been read and none renamed.
+    const auto report = carryListChange(dir.folder(), table, ListChange{edit, keptPositions(edit, origins)},
+                                        QStringLiteral("10-15-1999"), [&](int done, int total) {
+                                            if (!written && 2 * done >= total) {
+                                                dir.writeBytes("Report/10-12-1999.sco", theirs);
+                                                written = true;
+                                            }
+                                        });
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(report);
+    EXPECT_TRUE(report.error().contains("別的程式改過了")) << report.error().toStdString();
+    EXPECT_TRUE(report.error().contains("10-12-1999.sco")) << report.error().toStdString();
+    expected["10-12-1999.sco"] = theirs;
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), expected)) << "no new file, no record, theirs kept";
+    EXPECT_FALSE(fs::exists(rewriteRecordPath(dir.folder())));
+
+    // Saved again, the file is taken as it now is: here no day file, so it
+    // is left as it is and named, and the others are rewritten.
+    const auto again = save();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(readBytes(dir.report("10-12-1999.sco")), theirs);
+    EXPECT_EQ(again->problems.size(), 1u);
+}
+
 TEST_F(ListRewrite, TrailingBlankLinesAreRewrittenLikeAnyOtherFile)
 {
     writeStoredFiles(dir, 3);
