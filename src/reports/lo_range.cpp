@@ -119,14 +119,18 @@ void LoRange::setProperty(const char* name, const uno::Any& value)
     });
 }
 
-void LoRange::setProperties(std::initializer_list<const char*> nameList, std::initializer_list<uno::Any> valueList)
+void LoRange::setProperties(std::vector<std::pair<const char*, uno::Any>> parts)
 {
     session_->check();
-    uno::Sequence<OUString> names(sal_Int32(nameList.size()));
-    uno::Sequence<uno::Any> values(sal_Int32(valueList.size()));
-    std::transform(nameList.begin(), nameList.end(), names.getArray(),
-                   [](const char* n) { return OUString::createFromAscii(n); });
-    std::copy(valueList.begin(), valueList.end(), values.getArray());
+    // The office wants the names in ascending order.
+    std::sort(parts.begin(), parts.end(),
+              [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    uno::Sequence<OUString> names(sal_Int32(parts.size()));
+    uno::Sequence<uno::Any> values(sal_Int32(parts.size()));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        names.getArray()[i] = OUString::createFromAscii(parts[i].first);
+        values.getArray()[i] = parts[i].second;
+    }
     session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
         Reference<beans::XMultiPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValues(names, values);
     });
@@ -140,14 +144,14 @@ void LoRange::setFontColorIndex(int index)
 void LoRange::setInteriorColorIndex(int index)
 {
     const auto rgb = sal_Int32(paletteRgb(index));
-    setProperties({"CellBackColor", "IsCellBackgroundTransparent"}, {uno::Any(rgb), uno::Any(false)});
+    setProperties({{"CellBackColor", uno::Any(rgb)}, {"IsCellBackgroundTransparent", uno::Any(false)}});
 }
 
 void LoRange::setBold(bool bold)
 {
     // Chinese text takes the Asian font's weight, so all three are set.
     const uno::Any weight(bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL);
-    setProperties({"CharWeight", "CharWeightAsian", "CharWeightComplex"}, {weight, weight, weight});
+    setProperties({{"CharWeight", weight}, {"CharWeightAsian", weight}, {"CharWeightComplex", weight}});
 }
 
 void LoRange::setFormat(const CellFormat& format)
@@ -167,20 +171,8 @@ void LoRange::setFormat(const CellFormat& format)
             for (const char* name : {"CharWeight", "CharWeightAsian", "CharWeightComplex"})
                 parts.emplace_back(name, weight);
         }
-        if (parts.empty())
-            return;
-        std::sort(parts.begin(), parts.end(),
-                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
-        uno::Sequence<OUString> names(sal_Int32(parts.size()));
-        uno::Sequence<uno::Any> values(sal_Int32(parts.size()));
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            names.getArray()[i] = OUString::createFromAscii(parts[i].first);
-            values.getArray()[i] = parts[i].second;
-        }
-        session_->check();
-        session_->call(QStringLiteral("設定 %1 的格式").arg(address_), [&] {
-            Reference<beans::XMultiPropertySet>(range_, UNO_QUERY_THROW)->setPropertyValues(names, values);
-        });
+        if (!parts.empty())
+            setProperties(std::move(parts));
     } catch (const SpreadsheetError&) {
         if (session_->ended || !session_->notAnswered.isEmpty())
             throw;

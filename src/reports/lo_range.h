@@ -10,6 +10,9 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace morrowby::lo {
 
 class LoRange final : public Range {
@@ -29,8 +32,8 @@ public:
 
 private:
     void setProperty(const char* name, const uno::Any& value);
-    // In one call; the names in ascending order, as the office wants them.
-    void setProperties(std::initializer_list<const char*> names, std::initializer_list<uno::Any> values);
+    // In one call.
+    void setProperties(std::vector<std::pair<const char*, uno::Any>> parts);
     template <class F>
     void eachCell(F&& f)
     {
