@@ -183,10 +183,16 @@ std::optional<JournalEntry> parseJournalLine(QByteArrayView line)
     const qsizetype last = line.lastIndexOf('\t');
     if (last < 0 || line.size() - last - 1 != 8)
         return std::nullopt;
+    // Eight hex digits exactly: toUInt alone would also take "0x", so a
+    // damaged sum "0x12abcd" would pass for "0012abcd".
+    const QByteArrayView digits = line.sliced(last + 1);
+    const bool hex = std::all_of(digits.begin(), digits.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
     bool ok = false;
-    const quint32 sum = line.sliced(last + 1).toByteArray().toUInt(&ok, 16);
+    const quint32 sum = digits.toByteArray().toUInt(&ok, 16);
     const QByteArrayView body = line.first(last);
-    if (!ok || sum != crc32(body))
+    if (!hex || !ok || sum != crc32(body))
         return std::nullopt;
 
     const QList<QByteArray> f = body.toByteArray().split('\t');

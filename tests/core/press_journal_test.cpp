@@ -74,6 +74,18 @@ TEST(PressJournal, LinesReadBackExactlyAndADamagedLineIsSkipped)
         bad[i] = bad[i] == 'x' ? 'y' : 'x';
         EXPECT_FALSE(parseJournalLine(bad)) << i;
     }
+    // Also when the damage makes the sum read as hex another way: a sum
+    // "00…" damaged to "0x…" has the same value.
+    for (int n = 0;; ++n) {
+        JournalEntry z = e;
+        z.text = QString::number(n);
+        QByteArray zero = journalLine(z).chopped(1);
+        if (!zero.sliced(zero.size() - 8).startsWith("00"))
+            continue;
+        zero[zero.size() - 7] = 'x';
+        EXPECT_FALSE(parseJournalLine(zero)) << zero.constData();
+        break;
+    }
     const JournalContent content = parseJournal(line + "garbage\n" + line.chopped(5));
     EXPECT_EQ(content.entries.size(), 1u);
     EXPECT_EQ(content.damagedLines, 2);
