@@ -153,13 +153,17 @@ Failure BulkReplace::add(const fs::path& target, QByteArrayView bytes)
     return std::nullopt;
 }
 
-Failure BulkReplace::commit(const std::function<void(int)>& step, bool keepOnFailure)
+Failure BulkReplace::commit(const std::function<void(int)>& step, bool keepOnFailure,
+                            const std::function<Failure(int)>& before)
 {
     for (; committed_ < int(staged_.size()); ++committed_) {
         const Staged& s = staged_[committed_];
-        if (const NativeError e = replaceFile(s.staged, s.target)) {
+        Failure refused = before ? before(committed_) : std::nullopt;
+        const NativeError e = refused ? NativeError{} : replaceFile(s.staged, s.target);
+        if (refused || e) {
             // The message is made before the list of new files changes.
-            Error failed{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, e.code)};
+            Error failed
+                = refused ? *refused : Error{fileErrorText(QStringLiteral("無法以新的內容取代檔案"), s.target, e.code)};
             if (keepOnFailure)
                 kept_ = true;
             else

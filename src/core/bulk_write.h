@@ -70,8 +70,11 @@ public:
     // flushes the folders. `step` is called after each rename. On a failed
     // rename the files renamed before it stay new, the rest old; the new
     // files not renamed are removed unless `keepOnFailure` (a record of the
-    // change can then finish it later).
-    Failure commit(const std::function<void(int done)>& step = {}, bool keepOnFailure = false);
+    // change can then finish it later). `before`, when given, is asked just
+    // before the rename of the file at each index: its failure stops there
+    // as a failed rename does.
+    Failure commit(const std::function<void(int done)>& step = {}, bool keepOnFailure = false,
+                   const std::function<Failure(int index)>& before = {});
     // Removes the new files; no target changes.
     void discard();
     int size() const { return int(staged_.size()); }

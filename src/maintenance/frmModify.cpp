@@ -412,6 +412,8 @@ void frmModify::save()
     // What finishing a rewrite that a killed run left did first.
     if (!report->earlier.isEmpty())
         ctx_.prompts.message(report->earlier);
+    if (!report->kept.isEmpty())
+        ctx_.prompts.message(report->kept);
     const QString problems = problemsMessage(*report, ctx_.folder);
     if (!problems.isEmpty())
         ctx_.prompts.message(problems);

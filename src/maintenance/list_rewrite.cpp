@@ -454,7 +454,7 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
                                           "資料夾裡的檔案都保持原來的內容。")
                                .arg(daySaved, name, failed->message)};
         record.entries.push_back(
-            {name, toQString(rewrite.staged().back().staged.filename()), p.bytes.size(), contentSum(p.bytes)});
+            {name, toQString(rewrite.staged().back().staged.filename()), p.bytes.size(), contentSum(p.bytes), p.stamp});
         report.rewritten << name;
     }
     noteUntouched(before, report);
@@ -488,7 +488,30 @@ Result<ListRewriteReport> carryListChange(const ProgramFolder& folder, QuestionT
             earlierNote
             + QStringLiteral("沒有改寫任何檔案%1：改寫紀錄無法寫到磁碟上。\n\n%2").arg(daySaved, failed->message)};
     step();
-    if (auto failed = rewrite.commit([&](int) { step(); }, true)) {
+    // A file changed after the check above stops the renames before its
+    // own; the record then finishes them and keeps that file's change aside.
+    std::vector<FileStamp> asRead;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (prepared[i].problem.isEmpty())
+            asRead.push_back(prepared[i].stamp);
+    bool changedMeanwhile = false;
+    const auto stillAsRead = [&](int i) -> Failure {
+        if (fileStamp(rewrite.staged()[i].target) == asRead[i])
+            return std::nullopt;
+        changedMeanwhile = true;
+        return Error{QStringLiteral("%1 被別的程式改過了。").arg(toQString(rewrite.staged()[i].target))};
+    };
+    Failure renamed = rewrite.commit([&](int) { step(); }, true, stillAsRead);
+    if (renamed && changedMeanwhile) {
+        const RewriteFinish finish = finishInterruptedRewrite(folder);
+        if (finish.blocked)
+            return Error{earlierNote
+                         + QStringLiteral("改寫沒有完成：存檔的時候，別的程式改過了 Report 資料夾裡的檔案。\n\n")
+                         + finish.message};
+        report.kept = finish.changedNote;
+        renamed.reset();
+    }
+    if (auto failed = renamed) {
         return Error{
             earlierNote
             + QStringLiteral("改寫沒有完成：%1 個檔案已換成新的問題表，其餘 %2 個仍是原來的內容，新的內容已經準備好；"

@@ -83,6 +83,9 @@ struct ListRewriteReport {
     std::vector<FileProblem> problems; // files left as they were, and why
     fs::path backup;                   // the backup of this save, in Temp
     QString earlier;                   // what finishing an interrupted rewrite did first
+    // Files another program changed during the renames: kept aside, then
+    // replaced (see finishInterruptedRewrite); empty when there was none.
+    QString kept;
 };
 
 // Every save backs the report folder up into a new folder of Temp,

@@ -9,7 +9,10 @@
 // renamed; the record goes when the last rename is on disk. A run killed
 // between the two leaves the record, and the next start (or the next save of
 // the editor) finishes the renames from it, so the stored files never stay a
-// mix of two question lists.
+// mix of two question lists. The record also keeps how each target was when
+// it was read, so that a target another program changed after the kill is
+// kept aside before its new content replaces it.
+#include "core/file_stamp.h"
 #include "core/program_folder.h"
 #include "core/result.h"
 
@@ -27,6 +30,9 @@ struct RewriteRecordEntry {
     QString staged; // its new content, beside it
     qint64 size = 0;
     QByteArray sha256; // of the new content, as hex
+    // The target as the rewrite read it; a record of an older version has
+    // none (exists false), and its targets are replaced as they are.
+    FileStamp read;
 };
 
 struct RewriteRecord {
@@ -49,13 +55,25 @@ struct RewriteFinish {
     bool blocked = false; // it could not be finished: the record stays, nothing changed
     int finished = 0;     // files replaced now
     QString message;      // for the operator; empty when there is nothing to say
+    // The part of the message about targets changed since they were read
+    // (kept aside, or left alone); empty when there was none.
+    QString changedNote;
 };
+
+// Where targets changed since the rewrite read them are kept: a new folder
+// of Temp for each finishing that keeps any, named by its time.
+inline const QString KeptChangedPrefix = QStringLiteral("中斷後被改過的檔案-");
 
 // Finishes the rewrite a record left behind: when every staged file matches
 // the record (or its target already holds the new content), the staged files
 // replace their targets, the folder is flushed and the record removed. When a
 // staged file is missing or differs, nothing changes and the message names
 // the files and the backup.
+// A target that changed since it was read is first copied whole into a kept
+// folder of Temp and then replaced, so the set holds one list and the change
+// is kept; a target that is gone or is no longer a regular file is left as
+// it is. When the copy cannot be made, or a target changes again while this
+// runs, nothing more is renamed and the record stays for the next start.
 RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder);
 
 } // namespace morrowby

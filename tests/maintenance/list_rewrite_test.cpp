@@ -476,7 +476,15 @@ TEST_F(ListRewrite, ADamagedRecordFinishesNothing)
                             ".sample.tx_.morrowby-new\t10\t"
         + sum + "\nend\t1\n";
     ASSERT_TRUE(parseRewriteRecord(good));
+    // The same with how the target was when it was read.
+    const QByteArray stamped
+        = QByteArray(good).replace("rewrite 1", "rewrite 2").replace(sum + "\n", sum + "\t1\t2\t3\t4\n");
+    ASSERT_TRUE(parseRewriteRecord(stamped));
+    EXPECT_EQ(parseRewriteRecord(stamped)->entries[0].read, (FileStamp{true, 1, 2, 3, 4}));
     const QByteArray cases[] = {
+        QByteArray(stamped).replace("\t2\t3\t", "\tx\t3\t"),          // a stamp that is no number
+        QByteArray(stamped).replace("\t3\t4\n", "\t4\n"),             // a field missing
+        QByteArray(good).replace(sum + "\n", sum + "\t1\t2\t3\t4\n"), // stamps in a record without them
         "",
         "garbage\n",
         good.chopped(1),                                    // cut before its last line end

@@ -412,3 +412,58 @@ TEST(ListRewriteFault, KilledDuringTheBackupTheEarlierBackupSurvives)
         hidden += entry.path().filename().native().front() == '.';
     EXPECT_EQ(hidden, 0) << "the half backup of a killed save is removed";
 }
+
+// A save stopped after its record and first rename, a waiting stored file
+// then changed by another program, and the finishing killed at each of its
+// steps: the finishing after that ends with every stored file new, the
+// change kept whole in Temp, and nothing half made left.
+TEST(ListRewriteFault, KilledAtAnyStepOfTheFinishingTheChangeSurvives)
+{
+    Scene s;
+    s.make(3, 2, 2);
+    const QString changedName = QStringLiteral("01-03-2001.sco");
+    const QByteArray changed = s.before.at(changedName) + "\"4\",\"another program's\",9\r\n";
+    const auto keptCopies = [&] {
+        int found = 0;
+        const std::string prefix = toPath(KeptChangedPrefix).native();
+        for (const auto& entry : fs::directory_iterator(s.dir.root() / "Temp")) {
+            const std::string name = entry.path().filename().native();
+            EXPECT_FALSE(name.starts_with("." + prefix)) << "a half kept folder is left: " << name;
+            if (name.starts_with(prefix))
+                found += readBytes(entry.path() / toPath(changedName)) == changed;
+        }
+        return found;
+    };
+    const NativeStep kinds[] = {NativeStep::Create,      NativeStep::Write,   NativeStep::FlushData,
+                                NativeStep::FlushFolder, NativeStep::Replace, NativeStep::Remove};
+    int rounds = 0;
+    for (const NativeStep kind : kinds) {
+        for (int n = 1; n < 30; ++n) {
+            SCOPED_TRACE(testing::Message() << "step kind " << int(kind) << ", number " << n);
+            s.startRound();
+            {
+                NativeSteps stop;
+                stop.failAt(NativeStep::Replace, 2, EIO, s.dir.root() / "Report");
+                ASSERT_FALSE(s.save());
+            }
+            s.dir.writeBytes(fs::path("Report") / toPath(changedName), changed);
+            const int code = inChild([&] {
+                NativeSteps watch;
+                watch.failAt(kind, n, 0, {}, [] { raise(SIGKILL); });
+                return finishInterruptedRewrite(s.dir.folder()).blocked ? 1 : 0;
+            });
+            if (code == 0)
+                break; // fewer steps of this kind
+            ASSERT_EQ(code, 128 + SIGKILL);
+            ++rounds;
+            const RewriteFinish finish = finishInterruptedRewrite(s.dir.folder());
+            ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+            int fresh = -1;
+            ASSERT_TRUE(countNew(s, fresh));
+            EXPECT_EQ(fresh, int(s.after.size()));
+            EXPECT_GE(keptCopies(), 1) << "the other program's change is kept";
+            EXPECT_FALSE(fs::exists(rewriteRecordPath(s.dir.folder())));
+        }
+    }
+    EXPECT_GT(rounds, 8);
+}
