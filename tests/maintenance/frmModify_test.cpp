@@ -3,6 +3,7 @@
 
 #include "ui/painted_background.h"
 #include "maintenance/frmInp.h"
+#include "maintenance/rewrite_record.h"
 #include "support/native_steps.h"
 #include "toolbox_fixture.h"
 
@@ -623,4 +624,37 @@ TEST(Editor, TheNextSaveFinishesAnInterruptedOneAndSaysSo)
         EXPECT_EQ(r[1].text, "改過的第二題") << name.toStdString();
         EXPECT_EQ(r[2].text, "改過的第三題") << name.toStdString();
     }
+}
+
+// Another program writes a stored file while the save renames: the editor
+// says which file it kept aside and where, and the kept copy is that file.
+TEST(Editor, AFileChangedDuringTheRenamesIsKeptAsideAndNamed)
+{
+    Editor s;
+    QByteArray changed;
+    s.inEditor([&](frmModify& e) {
+        e.chkC(1)->setChecked(true);
+        s.prompts.inputs = {QStringLiteral("改過的第二題")};
+        s.click(e.Command(5));
+        NativeSteps steps; // the first rename is the day's own save, the second 10-12-1999.sco
+        steps.failAt(NativeStep::Replace, 2, 0, s.dir.root() / "Report", [&] {
+            s.dir.writeDayFile(QStringLiteral("10-13-1999.sco"), std::vector<double>(10, 4242.0));
+            changed = readBytes(s.dir.report(QStringLiteral("10-13-1999.sco")));
+        });
+        s.click(e.Command(6));
+    });
+    const QStringList messages = s.prompts.messages();
+    const auto note = std::find_if(messages.begin(), messages.end(),
+                                   [](const QString& m) { return m.contains("改過的內容另外保存在"); });
+    ASSERT_NE(note, messages.end()) << messages.join("\n---\n").toStdString();
+    EXPECT_TRUE(note->contains("\n10-13-1999.sco")) << note->toStdString();
+    fs::path kept;
+    for (const auto& entry : fs::directory_iterator(s.dir.root() / "Temp"))
+        if (entry.path().filename().native().starts_with(toPath(KeptChangedPrefix).native()))
+            kept = entry.path();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(note->contains(toQString(kept))) << note->toStdString();
+    EXPECT_EQ(readBytes(kept / "10-13-1999.sco"), changed);
+    for (const QString& name : DayNames)
+        EXPECT_EQ(recordsOf(s.dir.report(name))[1].text, "改過的第二題") << name.toStdString();
 }
