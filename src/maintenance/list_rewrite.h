@@ -106,6 +106,9 @@ using SaveProgress = std::function<void(int done, int total)>;
 // means that no stored file was rewritten (the day save may have happened;
 // the message says what was done), except a failed rename, whose message
 // says how many files were replaced and that Temp holds the whole backup.
+// A stored file that another program writes during the renames stops them
+// before its own; the commit record then finishes them at once and keeps
+// that file's change in Temp (`kept` says where).
 // The day is saved only while the table has as many questions as the stored
 // files: after an earlier save of the editor changed that number, the table
 // still holds the old list until it is reloaded, and writing it would put
