@@ -39,14 +39,14 @@ int main(int argc, char* argv[])
     }
 
     // The fonts' configuration is read while the display is opened.
-    morrowby::FontConfigPreload fontConfig;
+    morrowby::FontConfigPreload fontConfig(morrowby::mingFamilies());
     QApplication app(argc, argv);
     fontConfig.wait();
     QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
     morrowby::installQtTranslations(app);
     // The desktop matches the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.morrowby.Morrowby"));
-    morrowby::installFontSubstitution();
+    morrowby::installFontSubstitution(fontConfig.installed());
     QApplication::setFont(morrowby::mingFont(9));
     if (line.quitAfterFirstWindow)
         morrowby::quitAfterFirstWindow(app);

@@ -4,6 +4,7 @@
 #pragma once
 // Layouts are kept in twips as designed; 15 twips make a pixel at 96 dpi.
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -28,7 +29,11 @@ inline QSize twSize(int width, int height)
 // Ming font where it is missing.
 inline const QString MingFamily = QStringLiteral("新細明體");
 QFont mingFont(double points, bool bold = false, bool italic = false);
+// "新細明體" and the Ming fonts that stand in for it, in the order tried.
+QStringList mingFamilies();
 // Registers the substitution; called once at start-up (and by the tests).
-void installFontSubstitution();
+// `installed`, where the font configuration was asked, says for each of
+// mingFamilies() whether a font of that name is there.
+void installFontSubstitution(const QList<bool>& installed = {});
 
 } // namespace morrowby
