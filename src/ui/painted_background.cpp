@@ -3,6 +3,7 @@
 
 #include "ui/painted_background.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,34 +19,46 @@ int colourComponent(double value)
     return int(std::clamp(r, 0.0, 255.0));
 }
 
-QPixmap renderGradient(const Gradient& gradient, QSize size)
+namespace {
+
+// Draws the gradient over `size`, only the lines that cross `area`.
+void paintGradient(QPainter& p, const Gradient& gradient, QSize size, const QRect& area)
 {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
-    pm.fill(Qt::black);
+    p.fillRect(area, Qt::black);
     if (gradient.steps.empty())
-        return pm;
+        return;
     // By position; of two lines at one position the later one is drawn over.
     std::map<double, QColor> lines;
     for (const auto& line : gradient.steps)
         lines[line.at] = line.colour;
 
     const bool horizontal = gradient.lines == Qt::Horizontal;
-    const int screenLines = horizontal ? pm.height() : pm.width();
+    const int screenLines = horizontal ? size.height() : size.width();
     const double units = horizontal ? 600.0 : 800.0;
-    QPainter p(&pm);
+    const int first = std::max(0, horizontal ? area.top() : area.left());
+    const int last = std::min(screenLines - 1, horizontal ? area.bottom() : area.right());
     // Each screen line once, in the colour of the line of the scale nearest
     // to it: the first screen line is the scale's 0, the last its 600 (800),
     // so both edges show the colours the formula gives them.
-    for (int s = 0; s < screenLines; ++s) {
+    for (int s = first; s <= last; ++s) {
         const double at = screenLines > 1 ? s * units / (screenLines - 1) : 0.0;
         auto next = lines.lower_bound(at);
         if (next == lines.end() || (next != lines.begin() && at - std::prev(next)->first <= next->first - at))
             next = std::prev(next);
         if (horizontal)
-            p.fillRect(0, s, pm.width(), 1, next->second);
+            p.fillRect(area.left(), s, area.width(), 1, next->second);
         else
-            p.fillRect(s, 0, 1, pm.height(), next->second);
+            p.fillRect(s, area.top(), 1, area.height(), next->second);
     }
+}
+
+} // namespace
+
+QPixmap renderGradient(const Gradient& gradient, QSize size)
+{
+    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    QPainter p(&pm);
+    paintGradient(p, gradient, pm.size(), pm.rect());
     return pm;
 }
 
@@ -55,16 +68,18 @@ PaintedBackground::PaintedBackground(Gradient gradient, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintedBackground::paintEvent(QPaintEvent*)
+// Straight onto the window: a picture of the whole client area kept aside
+// would cost its making at every resize (most of it filling fresh memory)
+// and a copy at every paint.
+void PaintedBackground::paintEvent(QPaintEvent* event)
 {
-    if (picture_.size() != size())
-        picture_ = renderGradient(gradient_, size());
-    QPainter(this).drawPixmap(0, 0, picture_);
+    QPainter p(this);
+    paintGradient(p, gradient_, size(), event->rect());
 }
 
-void PaintedBackground::resizeEvent(QResizeEvent*)
+QPixmap PaintedBackground::picture() const
 {
-    picture_ = renderGradient(gradient_, size());
+    return renderGradient(gradient_, size());
 }
 
 PaintedBackground* paintedSurface(QWidget* dialog, Gradient gradient)

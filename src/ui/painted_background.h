@@ -4,7 +4,7 @@
 #pragma once
 // The painted gradient backgrounds: a drawing scale of 800 x 600 units over
 // the client area, one straight line per unit, each line's colour a formula
-// of its index. The picture is kept as a pixmap, so it survives being covered.
+// of its index, drawn again wherever the window is painted.
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
@@ -34,20 +34,19 @@ QPixmap renderGradient(const Gradient& gradient, QSize size);
 // the bottom line.
 Gradient linesFromBottom(const std::function<QColor(int c)>& colourOf);
 
-// Paints a gradient behind its children; the pixmap is rebuilt on resize.
+// Paints a gradient behind its children.
 class PaintedBackground : public QWidget {
 public:
     explicit PaintedBackground(Gradient gradient, QWidget* parent = nullptr);
     const Gradient& gradient() const { return gradient_; }
-    const QPixmap& picture() const { return picture_; }
+    // What it paints at its present size.
+    QPixmap picture() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
     Gradient gradient_;
-    QPixmap picture_;
 };
 
 // Fills a dialog with a painted background ("background") and gives it, to
