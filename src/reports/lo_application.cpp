@@ -16,6 +16,7 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -124,6 +125,7 @@ void LoApplication::endExport()
     } catch (...) {
     }
     docs_.clear();
+    forgetSheets();
     for (const auto& path : opened_)
         removeLockOf(path, process_->profile());
     opened_.clear();
@@ -291,6 +293,7 @@ void LoApplication::closeAll()
     check();
     auto docs = std::move(docs_);
     docs_.clear();
+    forgetSheets();
     session_->call(QStringLiteral("關閉活頁簿"), [&] {
         for (const auto& doc : docs) {
             try {
@@ -314,6 +317,7 @@ void LoApplication::quit()
     }
     session_->ended = true;
     docs_.clear();
+    forgetSheets();
     // The request to end runs beside this thread, so that an office that
     // hangs or shows a question of its own is killed after a bounded wait.
     auto desktop = desktop_;
@@ -352,12 +356,22 @@ std::unique_ptr<Worksheet> LoApplication::worksheet(const QString& name)
     check();
     return session_->call(QStringLiteral("取得工作表 %1").arg(name), [&] {
         const auto list = sheetList();
-        for (sal_Int32 i = 0; i < list->getCount(); ++i) {
-            Reference<sheet::XSpreadsheet> s(list->getByIndex(i), UNO_QUERY_THROW);
-            if (qs(Reference<container::XNamed>(s, UNO_QUERY_THROW)->getName()).compare(name, Qt::CaseInsensitive) == 0)
-                return handle(s);
-        }
+        const uno::Sequence<OUString> names = sheetNames(list);
+        for (sal_Int32 i = 0; i < names.getLength(); ++i)
+            if (qs(names[i]).compare(name, Qt::CaseInsensitive) == 0)
+                return handle(Reference<sheet::XSpreadsheet>(list->getByIndex(i), UNO_QUERY_THROW));
         throw SpreadsheetError(QStringLiteral("沒有名為「%1」的工作表").arg(name));
+    });
+}
+
+QString LoApplication::sheetName(int index)
+{
+    check();
+    return session_->call(QStringLiteral("讀取工作表名稱"), [&] {
+        const auto list = sheetList();
+        if (index < 1 || index > list->getCount())
+            throw SpreadsheetError(QStringLiteral("沒有第 %1 個工作表").arg(index));
+        return qs(Reference<container::XNamed>(list->getByIndex(index - 1), UNO_QUERY_THROW)->getName());
     });
 }
 
@@ -385,18 +399,16 @@ std::unique_ptr<Worksheet> LoApplication::addWorksheet()
         const auto v = view();
         const auto active = v->getActiveSheet();
         const sal_Int16 at = Reference<sheet::XCellRangeAddressable>(active, UNO_QUERY_THROW)->getRangeAddress().Sheet;
-        Reference<sheet::XSpreadsheets> sheets
-            = Reference<sheet::XSpreadsheetDocument>(activeDoc(), UNO_QUERY_THROW)->getSheets();
         const auto list = sheetList();
+        Reference<sheet::XSpreadsheets> sheets(list, UNO_QUERY_THROW);
+        const uno::Sequence<OUString> names = sheetNames(list);
         auto taken = [&](const QString& candidate) {
-            for (sal_Int32 i = 0; i < list->getCount(); ++i) {
-                Reference<container::XNamed> s(list->getByIndex(i), UNO_QUERY_THROW);
-                if (qs(s->getName()).compare(candidate, Qt::CaseInsensitive) == 0)
+            for (const OUString& existing : names)
+                if (qs(existing).compare(candidate, Qt::CaseInsensitive) == 0)
                     return true;
-            }
             return false;
         };
-        int n = list->getCount() + 1;
+        int n = names.getLength() + 1;
         while (taken(QStringLiteral("Sheet%1").arg(n)))
             ++n;
         const OUString name = ou(QStringLiteral("Sheet%1").arg(n));
@@ -465,15 +477,40 @@ Reference<frame::XModel> LoApplication::activeDoc() const
     return docs_.back();
 }
 
+void LoApplication::forgetSheets()
+{
+    listed_.clear();
+    listedDoc_.clear();
+    viewKept_.clear();
+}
+
 Reference<container::XIndexAccess> LoApplication::sheetList() const
 {
-    Reference<sheet::XSpreadsheetDocument> doc(activeDoc(), UNO_QUERY_THROW);
-    return Reference<container::XIndexAccess>(doc->getSheets(), UNO_QUERY_THROW);
+    // The office makes a new object for the sheets at each request, and each
+    // new object costs a round trip per interface asked of it; one of them
+    // follows the workbook's sheets as well as the next.
+    const auto doc = activeDoc();
+    if (listedDoc_.get() != doc.get() || !listed_.is()) {
+        Reference<sheet::XSpreadsheetDocument> sheets(doc, UNO_QUERY_THROW);
+        listed_.set(sheets->getSheets(), UNO_QUERY_THROW);
+        listedDoc_ = doc;
+    }
+    return listed_;
+}
+
+uno::Sequence<OUString> LoApplication::sheetNames(const Reference<container::XIndexAccess>& list)
+{
+    // In the order of the sheets, in one round trip.
+    return Reference<container::XNameAccess>(list, UNO_QUERY_THROW)->getElementNames();
 }
 
 Reference<sheet::XSpreadsheetView> LoApplication::view() const
 {
-    return Reference<sheet::XSpreadsheetView>(activeDoc()->getCurrentController(), UNO_QUERY_THROW);
+    // Asked for each time, as the workbook's window may change; the view
+    // kept of the last one spares asking the same window for its interface
+    // again.
+    viewKept_.set(activeDoc()->getCurrentController(), UNO_QUERY_THROW);
+    return viewKept_;
 }
 
 std::unique_ptr<Worksheet> LoApplication::handle(const Reference<sheet::XSpreadsheet>& s) const

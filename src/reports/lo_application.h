@@ -60,7 +60,7 @@ public:
     void quit() override;
 
     int sheetCount() override;
-    QString sheetName(int index) override { return worksheet(index)->name(); }
+    QString sheetName(int index) override;
 
     std::unique_ptr<Worksheet> worksheet(const QString& name) override;
     std::unique_ptr<Worksheet> worksheet(int index) override;
@@ -77,6 +77,7 @@ private:
 
     Reference<frame::XModel> activeDoc() const;
     Reference<container::XIndexAccess> sheetList() const;
+    static uno::Sequence<OUString> sheetNames(const Reference<container::XIndexAccess>& list);
     Reference<sheet::XSpreadsheetView> view() const;
     std::unique_ptr<Worksheet> handle(const Reference<sheet::XSpreadsheet>& s) const;
 
@@ -89,6 +90,12 @@ private:
     Reference<uno::XComponentContext> remote_;
     Reference<frame::XDesktop2> desktop_;
     std::vector<Reference<frame::XModel>> docs_;
+    // The sheets of the workbook last asked for, and its view (on the call
+    // thread); forgotten with the workbooks.
+    void forgetSheets();
+    mutable Reference<frame::XModel> listedDoc_;
+    mutable Reference<container::XIndexAccess> listed_;
+    mutable Reference<sheet::XSpreadsheetView> viewKept_;
     std::vector<fs::path> opened_;
     bool visible_ = true;
 };

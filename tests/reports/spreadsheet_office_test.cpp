@@ -118,6 +118,7 @@ TEST_F(OfficeLayer, TheActiveSheetSurvivesASaveAndAReload)
     app.addWorksheet()->setName(QStringLiteral("10-15-1999"));
     EXPECT_EQ(app.sheetCount(), 4);
     EXPECT_EQ(app.sheetName(2), "10-15-1999");
+    EXPECT_THROW(app.sheetName(5), SpreadsheetError);
     EXPECT_EQ(app.activeSheet()->name(), "10-15-1999");
     app.range("A1")->setValue(QStringLiteral("new"));
     app.worksheet(1)->activate();
