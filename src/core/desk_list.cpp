@@ -6,6 +6,7 @@
 #include "core/atomic_file.h"
 #include "core/plain_file.h"
 
+#include <QDateTime>
 #include <QStringDecoder>
 
 namespace morrowby {
@@ -83,19 +84,27 @@ DeskList parseDeskList(QByteArrayView bytes, const fs::path& programFolder)
     return list;
 }
 
-DeskList readDeskList(const ProgramFolder& folder)
+DeskFile readDeskFile(const ProgramFolder& folder)
 {
     const fs::path path = folder.file(DeskListFileName);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec)))
         return {};
     auto bytes = readPlainFile(path, DeskListByteLimit);
-    if (!bytes) {
+    if (!bytes)
+        return {true, {}, bytes.error()};
+    return {true, *bytes, {}};
+}
+
+DeskList readDeskList(const ProgramFolder& folder)
+{
+    const DeskFile file = readDeskFile(folder);
+    if (!file.unreadable.isEmpty()) {
         DeskList list;
-        list.problems << bytes.error();
+        list.problems << file.unreadable;
         return list;
     }
-    return parseDeskList(*bytes, folder.root);
+    return file.exists ? parseDeskList(file.bytes, folder.root) : DeskList{};
 }
 
 QByteArray deskListBytes(const std::vector<Desk>& desks)
@@ -120,6 +129,35 @@ Failure writeDeskList(const ProgramFolder& folder, const std::vector<Desk>& desk
             return Error{QStringLiteral("「%1」的資料夾含有 TAB 或換行，無法寫進 desks.txt。").arg(desks[i].name)};
     }
     return writeFileAtomically(folder.file(DeskListFileName), deskListBytes(desks));
+}
+
+Result<QString> replaceDeskList(const ProgramFolder& folder, const std::vector<Desk>& desks, const DeskFile& before)
+{
+    const DeskFile now = readDeskFile(folder);
+    if (!now.unreadable.isEmpty())
+        return Error{QStringLiteral("desks.txt 無法讀取，其他台的設定沒有改：\n%1").arg(now.unreadable)};
+    if (now != before)
+        return Error{QStringLiteral("desks.txt 在「其他台設定」開啟之後被別的程式改過了，其他台的設定沒有改。"
+                                    "請按「取消」，再開一次「其他台設定」。")};
+    QString note;
+    // What this program writes carries every desk; anything else may hold
+    // what a person wrote by hand.
+    if (now.exists && now.bytes != deskListBytes(parseDeskList(now.bytes, folder.root).desks)) {
+        const QString stamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss");
+        fs::path kept = folder.temp() / toPath(QStringLiteral("desks-%1.txt").arg(stamp));
+        std::error_code ec;
+        for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
+            kept = folder.temp() / toPath(QStringLiteral("desks-%1-%2.txt").arg(stamp).arg(n));
+        if (auto failed = writeFileAtomically(kept, now.bytes))
+            return Error{QStringLiteral("無法把原來的 desks.txt 另存到 Temp 資料夾，其他台的設定沒有改：\n%1")
+                             .arg(failed->message)};
+        note = QStringLiteral("原來的 desks.txt 有這個視窗沒有列出的內容（註解、沒有讀取的行或別的編碼），"
+                              "已另存為 %1。")
+                   .arg(toQString(kept));
+    }
+    if (auto failed = writeDeskList(folder, desks))
+        return Error{QStringLiteral("無法寫入 desks.txt，其他台的設定沒有改：\n%1").arg(failed->message)};
+    return note;
 }
 
 } // namespace morrowby

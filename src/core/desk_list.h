@@ -46,4 +46,20 @@ QByteArray deskListBytes(const std::vector<Desk>& desks);
 // Replaces desks.txt whole once the new content is complete.
 Failure writeDeskList(const ProgramFolder& folder, const std::vector<Desk>& desks);
 
+// desks.txt as a window that edits it read it.
+struct DeskFile {
+    bool exists = false;
+    QByteArray bytes;
+    QString unreadable; // why it could not be read; empty when read or missing
+    bool operator==(const DeskFile&) const = default;
+};
+DeskFile readDeskFile(const ProgramFolder& folder);
+
+// Replaces desks.txt with `desks`, but only while it still is as `before`
+// (another program may have changed it meanwhile). A file that held more
+// than the desks carry (comments, lines left out, another encoding) is first
+// copied into Temp, so that nothing of it is lost; the returned text then
+// tells the operator where (empty otherwise).
+Result<QString> replaceDeskList(const ProgramFolder& folder, const std::vector<Desk>& desks, const DeskFile& before);
+
 } // namespace morrowby

@@ -303,7 +303,15 @@ void DayListWindow::reject()
 
 void DayListWindow::editDesks()
 {
-    frmDesks dialog(ctx_, team_->desks(), this);
+    // The desks as the file holds them now, which the window replaces only
+    // while the file stays so.
+    DeskFile file = readDeskFile(ctx_.folder);
+    if (!file.unreadable.isEmpty()) {
+        ctx_.prompts.message(QStringLiteral("desks.txt 無法讀取，無法修改其他台的設定：\n%1").arg(file.unreadable));
+        return;
+    }
+    std::vector<Desk> desks = file.exists ? parseDeskList(file.bytes, ctx_.folder.root).desks : std::vector<Desk>{};
+    frmDesks dialog(ctx_, std::move(desks), std::move(file), this);
     if (dialog.exec() == QDialog::Accepted)
         refreshLists();
 }

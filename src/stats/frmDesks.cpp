@@ -19,9 +19,9 @@ const QString Title = QStringLiteral("其他台設定");
 
 } // namespace
 
-frmDesks::frmDesks(AppContext& context, std::vector<Desk> desks, QWidget* parent)
+frmDesks::frmDesks(AppContext& context, std::vector<Desk> desks, DeskFile before, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context),
-      desks_(std::move(desks))
+      desks_(std::move(desks)), before_(std::move(before))
 {
     setObjectName(QStringLiteral("frmDesks"));
     setWindowTitle(Title);
@@ -149,10 +149,13 @@ void frmDesks::removeDesk()
 
 void frmDesks::accept()
 {
-    if (auto failed = writeDeskList(ctx_.folder, desks_)) {
-        ctx_.prompts.message(QStringLiteral("無法寫入 desks.txt，其他台的設定沒有改：\n%1").arg(failed->message));
+    const Result<QString> replaced = replaceDeskList(ctx_.folder, desks_, before_);
+    if (!replaced) {
+        ctx_.prompts.message(replaced.error());
         return;
     }
+    if (!replaced->isEmpty())
+        ctx_.prompts.message(*replaced);
     QDialog::accept();
 }
 

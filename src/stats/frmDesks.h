@@ -17,7 +17,9 @@ namespace morrowby {
 class frmDesks : public QDialog {
     Q_OBJECT
 public:
-    frmDesks(AppContext& context, std::vector<Desk> desks, QWidget* parent = nullptr);
+    // `before`: desks.txt as read for `desks`; the window replaces it only
+    // while it is still so.
+    frmDesks(AppContext& context, std::vector<Desk> desks, DeskFile before, QWidget* parent = nullptr);
 
     QListWidget* lstDesks() const { return lstDesks_; }
     QPushButton* cmdAddDesk() const { return cmdAdd_; }
@@ -39,6 +41,7 @@ private:
 
     AppContext& ctx_;
     std::vector<Desk> desks_;
+    DeskFile before_;
     QListWidget* lstDesks_ = nullptr;
     QPushButton* cmdAdd_ = nullptr;
     QPushButton* cmdRename_ = nullptr;

@@ -57,6 +57,75 @@ TEST(DeskList, WritesTheFileWholeAndReadsItBack)
     EXPECT_EQ(piped.problems.size(), 1);
 }
 
+// The window's save replaces desks.txt only while it is as the window read
+// it, and keeps in Temp a file that held more than its desks.
+TEST(DeskList, AReplaceKeepsWhatTheDesksDoNotCarryAndStopsOnAChange)
+{
+    const std::vector<Desk> desks{{QStringLiteral("台中"), "/srv/b"}};
+    const QByteArray ours = deskListBytes({{QStringLiteral("台北"), "/srv/a"}});
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file; // nothing: no desks.txt
+        bool keptInTemp;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, false},
+        {"as this program writes it", ours, false},
+        {"a comment of its own", "# 我們這一組\n台北\t/srv/a\n", true},
+        {"a line left out", ours + "no tab\n", true},
+        {"Big5, not UTF-8", "\xA5\x78\xA5\x5F\t/srv/a\n", true},
+        {"line ends of another editor", "台北\t/srv/a\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TempProgramFolder here;
+        if (c.file)
+            here.writeBytes("desks.txt", *c.file);
+        const DeskFile before = readDeskFile(here.folder());
+        const Result<QString> note = replaceDeskList(here.folder(), desks, before);
+        ASSERT_TRUE(note) << c.name << ": " << note.error().toStdString();
+        EXPECT_EQ(readDeskList(here.folder()).desks, desks) << c.name;
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(here.root() / "Temp"))
+            if (entry.path().filename().string().starts_with("desks-"))
+                kept.push_back(entry.path());
+        EXPECT_EQ(kept.size(), c.keptInTemp ? 1u : 0u) << c.name;
+        EXPECT_EQ(note->isEmpty(), !c.keptInTemp) << c.name;
+        if (c.keptInTemp && kept.size() == 1) {
+            EXPECT_EQ(readBytes(kept[0]), *c.file) << c.name << ": the old file byte for byte";
+            EXPECT_TRUE(note->contains(toQString(kept[0]))) << c.name;
+        }
+    }
+
+    // Changed by another program (or made, or removed) after the window read
+    // it: nothing is written.
+    for (const bool existed : {true, false}) {
+        TempProgramFolder here;
+        if (existed)
+            here.writeBytes("desks.txt", ours);
+        const DeskFile before = readDeskFile(here.folder());
+        const QByteArray other = "高雄\t/srv/c\n";
+        if (existed)
+            fs::remove(here.root() / "desks.txt");
+        else
+            here.writeBytes("desks.txt", other);
+        const Result<QString> refused = replaceDeskList(here.folder(), desks, before);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.error().contains(QStringLiteral("被別的程式改過了")));
+        EXPECT_EQ(fs::exists(here.root() / "desks.txt"), !existed);
+        if (!existed) {
+            EXPECT_EQ(readBytes(here.root() / "desks.txt"), other);
+        }
+    }
+
+    // No Temp to keep the old file in: nothing is written either.
+    TempProgramFolder here;
+    here.writeBytes("desks.txt", "# 手寫的\n");
+    fs::remove_all(here.root() / "Temp");
+    const Result<QString> noTemp = replaceDeskList(here.folder(), desks, readDeskFile(here.folder()));
+    ASSERT_FALSE(noTemp);
+    EXPECT_EQ(readBytes(here.root() / "desks.txt"), "# 手寫的\n");
+}
+
 // A drive where every open of a day file waits, or hangs for one desk.
 class SlowDrive : public DayFileAccess {
 public:

@@ -213,7 +213,45 @@ TEST(TeamWindows, TheDesksDialogWritesDesksTxt)
     EXPECT_EQ(list.desks[0], (Desk{QStringLiteral("台中"), s.same}));
     EXPECT_EQ(list.desks[3], (Desk{QStringLiteral("新台"), added}));
     EXPECT_TRUE(readBytes(s.dir.root() / "desks.txt").startsWith("#"));
+    // The old file had a comment of its own: it is kept whole in Temp.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(s.dir.root() / "Temp"))
+        if (entry.path().filename().string().starts_with("desks-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(readBytes(kept[0]).startsWith("# 我們這一組\n同\t"));
+    ASSERT_FALSE(s.prompts.messages().isEmpty());
+    EXPECT_TRUE(s.prompts.messages().last().contains(toQString(kept[0])));
     s.expectDesksUntouched();
+}
+
+// desks.txt written by another program while the dialog is open: 確定
+// leaves that file as it is, says why, and the dialog stays open.
+TEST(TeamWindows, TheDesksDialogDoesNotWriteOverAChangeMadeMeanwhile)
+{
+    TeamSession s;
+    s.loadToday(day(std::vector<double>(12, 0.0)));
+    const QByteArray meanwhile = "北\t" + QByteArray(s.same.c_str()) + "\n";
+    bool stayedOpen = false;
+    s.inWindow<frm10Score>(8, [&](frm10Score& w) {
+        whenModal(
+            [&](QWidget* dialog) {
+                auto* d = qobject_cast<frmDesks*>(dialog);
+                ASSERT_TRUE(d);
+                d->lstDesks()->setCurrentRow(1);
+                click(d->cmdRemoveDesk());
+                s.dir.writeBytes("desks.txt", meanwhile);
+                click(d->cmdOK());
+                stayedOpen = d->isVisible();
+                click(d->cmdCancel());
+            },
+            QStringLiteral("frmDesks"));
+        click(w.cmdDesks());
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(readBytes(s.dir.root() / "desks.txt"), meanwhile);
+    ASSERT_FALSE(s.prompts.messages().isEmpty());
+    EXPECT_TRUE(s.prompts.messages().last().contains(QStringLiteral("被別的程式改過了")));
 }
 
 // A drive on which one desk hangs, or every read is slow.
