@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morrowby developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The standard and Qt headers that most files of src/ include, compiled
-// once for each library (with its own flags): a library that links no Qt
+// The standard and Qt headers that most files of src/ include, compiled by
+// clang once for each library (with its own flags): a library that links no Qt
 // Widgets gets none of theirs. Each file still includes what it uses.
 #include <algorithm>
 #include <array>
