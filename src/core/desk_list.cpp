@@ -4,6 +4,7 @@
 #include "core/desk_list.h"
 
 #include "core/atomic_file.h"
+#include "core/free_path.h"
 #include "core/plain_file.h"
 
 #include <QDateTime>
@@ -144,10 +145,7 @@ Result<QString> replaceDeskList(const ProgramFolder& folder, const std::vector<D
     // what a person wrote by hand.
     if (now.exists && now.bytes != deskListBytes(parseDeskList(now.bytes, folder.root).desks)) {
         const QString stamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss");
-        fs::path kept = folder.temp() / toPath(QStringLiteral("desks-%1.txt").arg(stamp));
-        std::error_code ec;
-        for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
-            kept = folder.temp() / toPath(QStringLiteral("desks-%1-%2.txt").arg(stamp).arg(n));
+        const fs::path kept = freePath(folder.temp() / toPath(QStringLiteral("desks-%1.txt").arg(stamp)));
         if (auto failed = writeFileAtomically(kept, now.bytes))
             return Error{QStringLiteral("無法把原來的 desks.txt 另存到 Temp 資料夾，其他台的設定沒有改：\n%1")
                              .arg(failed->message)};

@@ -3,6 +3,7 @@
 
 #include "core/press_journal.h"
 
+#include "core/free_path.h"
 #include "core/native_file.h"
 #include "core/text_fields.h"
 
@@ -659,10 +660,7 @@ Result<fs::path> PressJournal::setAsideTooLarge(const QDateTime& now)
 Result<fs::path> PressJournal::renameAside(const QString& stem)
 {
     file_.close();
-    fs::path target = path_.parent_path() / toPath(stem + QStringLiteral(".txt"));
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n)
-        target = path_.parent_path() / toPath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
+    const fs::path target = freePath(path_.parent_path() / toPath(stem + QStringLiteral(".txt")));
     if (const NativeError e = replaceFile(path_, target))
         return Error{QStringLiteral("無法把計數日誌 %1 改名為 %2：%3")
                          .arg(toQString(path_), toQString(target.filename()), e.text())};

@@ -9,6 +9,7 @@
 #include "core/file_error_text.h"
 #include "core/file_list_text.h"
 #include "core/file_stamp.h"
+#include "core/free_path.h"
 #include "core/native_file.h"
 #include "core/record_set_encoder.h"
 #include "maintenance/rewrite_record.h"
@@ -202,11 +203,10 @@ std::vector<fs::path> backupFolders(const ProgramFolder& folder)
 fs::path newBackupFolder(const ProgramFolder& folder)
 {
     const QString stem = QStringLiteral("Report-") + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss");
-    fs::path path = folder.temp() / toPath(stem);
-    std::error_code ec;
-    for (int n = 2; fs::exists(path, ec) || fs::exists(bulkFolderBuilding(path), ec); ++n)
-        path = folder.temp() / toPath(QStringLiteral("%1-%2").arg(stem).arg(n));
-    return path;
+    return freePath(folder.temp() / toPath(stem), [](const fs::path& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(bulkFolderBuilding(p), ec));
+    });
 }
 
 // Only the newest backups stay, and always the one just made (a clock set

@@ -7,6 +7,7 @@
 #include "core/bulk_write.h"
 #include "core/file_error_text.h"
 #include "core/file_list_text.h"
+#include "core/free_path.h"
 #include "core/native_file.h"
 #include "core/plain_file.h"
 #include "core/text_fields.h"
@@ -190,10 +191,7 @@ bool nameTaken(const fs::path& path)
 fs::path newKeptFolder(const ProgramFolder& folder)
 {
     const QString stem = KeptChangedPrefix + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss");
-    fs::path path = folder.temp() / toPath(stem);
-    for (int n = 2; nameTaken(path) || nameTaken(bulkFolderBuilding(path)); ++n)
-        path = folder.temp() / toPath(QStringLiteral("%1-%2").arg(stem).arg(n));
-    return path;
+    return freePath(folder.temp() / toPath(stem), [](const fs::path& p) { return nameTaken(bulkFolderBuilding(p)); });
 }
 
 // Kept folders that a killed finishing left half written.

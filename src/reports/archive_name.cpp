@@ -3,6 +3,8 @@
 
 #include "reports/archive_name.h"
 
+#include "core/free_path.h"
+
 #include <QStringList>
 
 namespace morrowby {
@@ -65,20 +67,7 @@ Result<fs::path> archivePath(const fs::path& archiveFolder, const QString& name)
 
 fs::path freeArchivePath(const fs::path& wanted)
 {
-    const auto taken = [](const fs::path& p) {
-        std::error_code ec;
-        return fs::exists(fs::symlink_status(p, ec));
-    };
-    if (!taken(wanted))
-        return wanted;
-    const QString stem = toQString(wanted.stem());
-    const fs::path extension = wanted.extension();
-    for (int n = 2;; ++n) {
-        fs::path next = wanted.parent_path() / toPath(stem + u'-' + QString::number(n));
-        next += extension;
-        if (!taken(next))
-            return next;
-    }
+    return freePath(wanted);
 }
 
 QString renamedArchiveNote(const fs::path& wanted, const fs::path& taken, const QString& what)
