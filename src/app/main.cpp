@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/first_window.h"
 #include "app/font_config_preload.h"
+#include "app/session_bus_preload.h"
 #include "app/start_notice.h"
 #include "app/wiring.h"
 #include "app/instance_lock.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     // The fonts' configuration is read while the display is opened.
     morrowby::FontConfigPreload fontConfig(morrowby::mingFamilies());
     QApplication app(argc, argv);
+    const auto sessionBus = morrowby::preloadSessionBus();
     fontConfig.wait();
     QApplication::setApplicationVersion(QStringLiteral(MORROWBY_VERSION));
     morrowby::installQtTranslations(app);
