@@ -47,6 +47,8 @@ protected:
 
 private:
     Gradient gradient_;
+    std::vector<QRgb> colours_; // of each screen line, for coloursFor_ of them
+    int coloursFor_ = -1;
 };
 
 // Fills a dialog with a painted background ("background") and gives it, to
