@@ -3,11 +3,15 @@
 
 #include "ui/style_pictures.h"
 
+#include "ui/style_picture_names.h"
+#include "ui/style_picture_pixels.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 
 namespace morrowby {
 
@@ -26,53 +30,13 @@ void OwnStylePictures::restore()
 
 namespace {
 
-// The pictures Qt's common style draws these icons from, in its resources:
-// "<name>-<size>.png" in 16, 32 and 128 pixels, or only in 16 ("!" before
-// the name). Any other icon is asked of the style.
-const char* pictureName(QStyle::StandardPixmap which)
-{
-    switch (which) {
-    case QStyle::SP_DialogOpenButton:
-        return "standardbutton-open";
-    case QStyle::SP_DialogSaveButton:
-        return "standardbutton-save";
-    case QStyle::SP_DialogCloseButton:
-        return "standardbutton-close";
-    case QStyle::SP_DialogCancelButton:
-        return "standardbutton-cancel";
-    case QStyle::SP_DialogOkButton:
-        return "standardbutton-ok";
-    case QStyle::SP_ArrowDown:
-        return "down";
-    case QStyle::SP_ArrowUp:
-        return "up";
-    case QStyle::SP_FileDialogDetailedView:
-        return "viewdetailed";
-    case QStyle::SP_FileDialogInfoView:
-        return "fileinfo";
-    case QStyle::SP_FileDialogListView:
-        return "viewlist";
-    case QStyle::SP_FileDialogContentsView:
-        return "filecontents";
-    case QStyle::SP_DesktopIcon:
-        return "!desktop";
-    case QStyle::SP_MediaPlay:
-        return "media-play";
-    case QStyle::SP_TrashIcon:
-        return "trash";
-    case QStyle::SP_DriveNetIcon:
-        return "!networkdrive";
-    default:
-        return nullptr;
-    }
-}
-
-// The same pictures, each size read as the PNG it is (so that no image
-// plugin is loaded to ask what it is) the first time the icon is drawn at
-// that size, not when the window is made.
+// The style's pictures, each size taken the first time the icon is drawn at
+// that size, not when the window is made: from the pixels stored in the
+// program, else read as the PNG it is (so that no image plugin is loaded to
+// ask what it is).
 class StylePictureEngine final : public QIconEngine {
 public:
-    StylePictureEngine(QStringList files, QList<int> sizes) : files_(std::move(files)), sizes_(std::move(sizes)) {}
+    StylePictureEngine(const char* name, QList<int> sizes) : name_(name), sizes_(std::move(sizes)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -99,7 +63,7 @@ public:
             out << QSize(s, s);
         return out;
     }
-    QIconEngine* clone() const override { return new StylePictureEngine(files_, sizes_); }
+    QIconEngine* clone() const override { return new StylePictureEngine(name_, sizes_); }
     QString key() const override { return QStringLiteral("morrowby-style-picture"); }
 
 private:
@@ -112,14 +76,12 @@ private:
             ++k;
         if (!read_.contains(k)) {
             read_ << k;
-            QImageReader reader(files_[k], "png");
-            reader.setAutoDetectImageFormat(false);
-            icon_.addPixmap(QPixmap::fromImage(reader.read()));
+            icon_.addPixmap(QPixmap::fromImage(stylePicture(name_, sizes_[k])));
         }
         return icon_;
     }
 
-    QStringList files_;
+    const char* name_;
     QList<int> sizes_; // of the files, ascending
     QList<int> read_;
     QIcon icon_;
@@ -127,25 +89,30 @@ private:
 
 } // namespace
 
+QImage stylePicture(const char* name, int size)
+{
+    if (const StoredPicture* stored = storedPicture(name, size))
+        return QImage(reinterpret_cast<const uchar*>(stored->pixels), stored->width, stored->height,
+                      QImage::Format_ARGB32_Premultiplied);
+    QImageReader reader(stylePictureFile(name, size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QIcon styleIcon(QStyle::StandardPixmap which)
 {
-    if (const char* name = pictureName(which)) {
-        const bool smallOnly = *name == '!';
-        QStringList files;
+    const auto picture = std::find_if(StylePictureNames.begin(), StylePictureNames.end(),
+                                      [which](const StylePictureName& p) { return p.which == which; });
+    if (picture != StylePictureNames.end()) {
         QList<int> sizes;
-        for (int size : {16, 32, 128}) {
-            if (smallOnly && size > 16)
+        for (int size : StylePictureSizes) {
+            if (picture->smallOnly && size > StylePictureSizes.front())
                 break;
-            const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                     .arg(QLatin1String(name + (smallOnly ? 1 : 0)))
-                                     .arg(size);
-            if (QFile::exists(file)) {
-                files << file;
+            if (storedPicture(picture->name, size) || QFile::exists(stylePictureFile(picture->name, size)))
                 sizes << size;
-            }
         }
-        if (!files.isEmpty())
-            return QIcon(new StylePictureEngine(files, sizes));
+        if (!sizes.isEmpty())
+            return QIcon(new StylePictureEngine(picture->name, sizes));
     }
     const OwnStylePictures own;
     return QApplication::style()->standardIcon(which);

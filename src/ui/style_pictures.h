@@ -8,6 +8,7 @@
 // than the rest of the start-up notice. Morrowby's buttons and boxes look
 // the same on every desktop.
 #include <QIcon>
+#include <QImage>
 #include <QStyle>
 
 namespace morrowby {
@@ -28,5 +29,9 @@ private:
 
 // The application style's own icon.
 QIcon styleIcon(QStyle::StandardPixmap which);
+
+// The picture of the style's file `<name>-<size>.png`: its stored pixels,
+// else the file read (a null image where there is neither).
+QImage stylePicture(const char* name, int size);
 
 } // namespace morrowby
