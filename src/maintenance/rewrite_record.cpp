@@ -235,7 +235,7 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
 
     const fs::path backup = folder.temp() / toPath(record->backup);
     std::vector<Planned> plan;
-    QStringList differing;
+    QStringList differing, changedAfterRename;
     for (const RewriteRecordEntry& e : record->entries) {
         const Holds staged = holds(folder.reportFile(e.staged), e);
         if (staged == Holds::New) {
@@ -244,9 +244,23 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
             plan.push_back(p);
             continue;
         }
+        const fs::path target = folder.reportFile(e.target);
         // Renamed before the interruption: the target holds the new content.
-        if (staged == Holds::Missing && holds(folder.reportFile(e.target), e) == Holds::New)
+        if (staged == Holds::Missing && holds(target, e) == Holds::New)
             continue;
+        // Renamed, then changed, removed or replaced by another program: what
+        // stands there is newer than anything the record holds, and copying
+        // the backup back would undo it. A target still as it was read was
+        // never renamed; its new content is lost, as below.
+        if (staged == Holds::Missing && e.read.exists && fileStamp(target) != e.read) {
+            NativeStatus now;
+            nativeStatus(target, now);
+            changedAfterRename << e.target
+                    + (now.kind == FileKind::Missing       ? QStringLiteral("（已經不在 Report 資料夾裡）")
+                           : now.kind != FileKind::Regular ? QStringLiteral("（現在不是一般的檔案）")
+                                                           : QString());
+            continue;
+        }
         differing << QStringLiteral("%1（%2）")
                          .arg(e.target,
                               staged == Holds::Missing ? QStringLiteral("準備好的新檔不見了")
@@ -307,6 +321,14 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
                               "（改寫前的內容在 %1）：\n%2")
                    .arg(toQString(backup), fileListText(leftAlone, folder.temp() / "中斷後沒有改寫的檔案.txt"));
     }
+    if (!changedAfterRename.isEmpty()) {
+        if (!done.changedNote.isEmpty())
+            done.changedNote += QStringLiteral("\n\n");
+        done.changedNote
+            += QStringLiteral("下列檔案改寫成新的問題清單之後，又被別的程式改過、刪除或換掉了；它們保持現在的樣子，"
+                              "沒有再改寫（改寫前的內容在 %1）：\n%2")
+                   .arg(toQString(backup), fileListText(changedAfterRename, folder.temp() / "改寫後被改過的檔案.txt"));
+    }
     const auto withNote = [&](const QString& text) {
         return done.changedNote.isEmpty() ? text : text + QStringLiteral("\n\n") + done.changedNote;
     };
@@ -348,10 +370,13 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
         if (p.action == Action::Gone || p.action == Action::NotAFile)
             removeFile(folder.reportFile(p.entry->staged));
     if (done.finished > 0)
-        done.message = withNote(QStringLiteral("上次修改問題清單時程式中斷，已完成 %1 個檔案的改寫\n"
-                                               "（所有檔案現在都是新的問題清單；改寫前的備份在 %2）")
-                                    .arg(done.finished)
-                                    .arg(toQString(backup)));
+        done.message
+            = withNote(QStringLiteral("上次修改問題清單時程式中斷，已完成 %1 個檔案的改寫\n"
+                                      "（%2現在都是新的問題清單；改寫前的備份在 %3）")
+                           .arg(done.finished)
+                           .arg(changedAfterRename.isEmpty() ? QStringLiteral("所有檔案")
+                                                             : QStringLiteral("除了下面列出的檔案，其餘的檔案"))
+                           .arg(toQString(backup)));
     else if (!done.changedNote.isEmpty())
         done.message = QStringLiteral("上次修改問題清單時程式中斷。\n\n") + done.changedNote;
     return done;

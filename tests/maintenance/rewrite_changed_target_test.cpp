@@ -190,6 +190,73 @@ TEST_F(ChangedTarget, ATargetGoneOrNoLongerAFileIsLeftAlone)
     }
 }
 
+// A stored file renamed before the kill and then changed, removed or
+// replaced by another program stands as it is now (the backup would undo
+// the change), the set is finished and the message names it. One whose new
+// content is gone while it is still as it was read cannot be finished:
+// nothing is renamed and the record stays.
+TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
+{
+    const fs::path renamed = dir.report("10-12-1999.sco");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* said; // after the name in the list
+    } cases[] = {
+        {"changed", [&] { changeByAnotherProgram("10-12-1999.sco"); }, ""},
+        {"removed", [&] { fs::remove(renamed); }, "（已經不在 Report 資料夾裡）"},
+        {"a folder", [&] { fs::remove(renamed), fs::create_directory(renamed); }, "（現在不是一般的檔案）"},
+        {"a pipe", [&] { fs::remove(renamed), mkfifo(renamed.c_str(), 0600); }, "（現在不是一般的檔案）"},
+    };
+    for (const auto& c : cases)
+        for (const bool bySave : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bySave ? ", the next save" : ", the next start"));
+            interruptedSave();
+            c.change();
+            const FolderBytes before = folderBytes(renamed.parent_path());
+            QString message;
+            if (bySave) {
+                auto report = save();
+                ASSERT_TRUE(report) << report.error().toStdString();
+                message = report->earlier;
+            } else {
+                const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+                ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+                EXPECT_EQ(finish.finished, 4);
+                message = finish.message;
+            }
+            if (fs::is_regular_file(fs::symlink_status(renamed)))
+                EXPECT_EQ(readBytes(renamed), before.at("10-12-1999.sco")) << "the change stands";
+            else
+                EXPECT_EQ(fs::exists(fs::symlink_status(renamed)), std::string(c.what) != "removed");
+            EXPECT_TRUE(message.contains("除了下面列出的檔案")) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("又被別的程式改過、刪除或換掉了"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("\n10-12-1999.sco") + QString::fromUtf8(c.said)))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains("請把備份複製回")) << message.toStdString();
+            EXPECT_TRUE(keptFolders().empty());
+            if (std::string(c.what) == "changed")
+                expectOneList();
+            else
+                expectOneList({"10-12-1999.sco"});
+            fs::remove_all(dir.root() / "Report");
+            fs::remove_all(dir.root() / "Temp");
+            fs::create_directory(dir.root() / "Report");
+            fs::create_directory(dir.root() / "Temp");
+        }
+
+    interruptedSave();
+    fs::remove(dir.report(".10-13-1999.sco.morrowby-new"));
+    const FolderBytes report = folderBytes(dir.root() / "Report");
+    const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+    EXPECT_TRUE(finish.blocked);
+    EXPECT_EQ(finish.finished, 0);
+    EXPECT_TRUE(finish.message.contains(QStringLiteral("10-13-1999.sco（準備好的新檔不見了）")))
+        << finish.message.toStdString();
+    EXPECT_TRUE(sameFiles(folderBytes(dir.root() / "Report"), report));
+    EXPECT_TRUE(fs::exists(rewriteRecordPath(dir.folder())));
+}
+
 // No room in Temp for the kept copy: nothing is renamed, the record stays,
 // no half folder is left, and the message says why; with room again the next
 // start keeps the change and finishes.
