@@ -40,10 +40,16 @@ Run start(const std::vector<std::string>& command)
     for (const auto& a : command)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    char errorsPath[] = "/tmp/morrowby-start-up-errors-XXXXXX";
+    const int errors = mkstemp(errorsPath);
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
+        // The error output (where the program repeats the notice's text)
+        // is shown only when the start fails.
+        if (errors >= 0)
+            dup2(errors, 2);
         close(out[0]);
         close(out[1]);
         execv(argv[0], argv.data());
@@ -61,7 +67,17 @@ Run start(const std::vector<std::string>& command)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.line.rfind("first window:", 0) != 0) {
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.line.rfind("first window:", 0) != 0;
+    if (errors >= 0) {
+        if (failed) {
+            lseek(errors, 0, SEEK_SET);
+            while ((n = read(errors, buffer, sizeof buffer)) > 0)
+                std::fwrite(buffer, 1, size_t(n), stderr);
+        }
+        close(errors);
+        unlink(errorsPath);
+    }
+    if (failed) {
         std::fprintf(stderr, "%s did not show a window (status %d, said '%s')\n", argv[0], status, run.line.c_str());
         std::exit(1);
     }
