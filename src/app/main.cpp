@@ -6,7 +6,6 @@
 #include "app/first_window.h"
 #include "app/font_config_preload.h"
 #include "app/session_bus_preload.h"
-#include "app/start_up_heap.h"
 #include "app/start_notice.h"
 #include "app/wiring.h"
 #include "app/instance_lock.h"
@@ -41,7 +40,6 @@ int main(int argc, char* argv[])
     }
 
     // The fonts' configuration is read while the display is opened.
-    morrowby::StartUpHeap heap;
     morrowby::FontConfigPreload fontConfig(morrowby::mingFamilies());
     QApplication app(argc, argv);
     const auto sessionBus = morrowby::preloadSessionBus();
@@ -106,6 +104,5 @@ int main(int argc, char* argv[])
     if (auto* sb = window->findChild<QStatusBar*>(QStringLiteral("sb")))
         sb->setToolTip(morrowby::describeProgramFolder(folder));
     morrowby::wireWindows(*window);
-    heap.end();
     return app.exec();
 }
