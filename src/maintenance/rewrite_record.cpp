@@ -313,22 +313,22 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
                              "資料夾裡的檔案已換成新的問題清單。請比對兩者，把改過的地方重新輸入：\n%2")
                   .arg(toQString(keptFolder.folder()), fileListText(kept, folder.temp() / "中斷後被改過的檔案.txt"));
     }
-    if (!leftAlone.isEmpty()) {
+    // A paragraph of the note for the files of `names`, when there are any.
+    const auto addNote = [&](const QStringList& names, const QString& text, const char* listFile) {
+        if (names.isEmpty())
+            return;
         if (!done.changedNote.isEmpty())
             done.changedNote += QStringLiteral("\n\n");
-        done.changedNote
-            += QStringLiteral("下列檔案在讀取之後、改寫之前被刪除或換成了別的東西，所以沒有改寫，也沒有重新建立"
-                              "（改寫前的內容在 %1）：\n%2")
-                   .arg(toQString(backup), fileListText(leftAlone, folder.temp() / "中斷後沒有改寫的檔案.txt"));
-    }
-    if (!changedAfterRename.isEmpty()) {
-        if (!done.changedNote.isEmpty())
-            done.changedNote += QStringLiteral("\n\n");
-        done.changedNote
-            += QStringLiteral("下列檔案改寫成新的問題清單之後，又被別的程式改過、刪除或換掉了；它們保持現在的樣子，"
-                              "沒有再改寫（改寫前的內容在 %1）：\n%2")
-                   .arg(toQString(backup), fileListText(changedAfterRename, folder.temp() / "改寫後被改過的檔案.txt"));
-    }
+        done.changedNote += text.arg(toQString(backup), fileListText(names, folder.temp() / listFile));
+    };
+    addNote(leftAlone,
+            QStringLiteral("下列檔案在讀取之後、改寫之前被刪除或換成了別的東西，所以沒有改寫，也沒有重新建立"
+                           "（改寫前的內容在 %1）：\n%2"),
+            "中斷後沒有改寫的檔案.txt");
+    addNote(changedAfterRename,
+            QStringLiteral("下列檔案改寫成新的問題清單之後，又被別的程式改過、刪除或換掉了；它們保持現在的樣子，"
+                           "沒有再改寫（改寫前的內容在 %1）：\n%2"),
+            "改寫後被改過的檔案.txt");
     const auto withNote = [&](const QString& text) {
         return done.changedNote.isEmpty() ? text : text + QStringLiteral("\n\n") + done.changedNote;
     };

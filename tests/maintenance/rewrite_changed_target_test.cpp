@@ -71,6 +71,22 @@ struct ChangedTarget : ::testing::Test {
                                QStringLiteral("10-15-1999"));
     }
 
+    // Finishes the interrupted save by the next save or the next start;
+    // `message` gets what the program says of it.
+    void finishBy(bool bySave, QString& message)
+    {
+        if (bySave) {
+            auto report = save();
+            ASSERT_TRUE(report) << report.error().toStdString();
+            message = report->earlier;
+            return;
+        }
+        const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+        ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+        EXPECT_EQ(finish.finished, 4);
+        message = finish.message;
+    }
+
     // Another program counts on in the old list: the file grows.
     QByteArray changeByAnotherProgram(const QString& name)
     {
@@ -121,16 +137,7 @@ TEST_F(ChangedTarget, AChangeAfterTheKillIsKeptAsideAndTheSetFinished)
         const QByteArray changed = changeByAnotherProgram("10-13-1999.sco");
         const QByteArray hostile = changeByAnotherProgram(HostileName);
         QString message;
-        if (bySave) {
-            auto report = save();
-            ASSERT_TRUE(report) << report.error().toStdString();
-            message = report->earlier;
-        } else {
-            const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
-            ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
-            EXPECT_EQ(finish.finished, 4);
-            message = finish.message;
-        }
+        ASSERT_NO_FATAL_FAILURE(finishBy(bySave, message));
         const std::vector<fs::path> kept = keptFolders();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(readBytes(kept[0] / "10-13-1999.sco"), changed);
@@ -215,16 +222,7 @@ TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
             c.change();
             const FolderBytes before = folderBytes(renamed.parent_path());
             QString message;
-            if (bySave) {
-                auto report = save();
-                ASSERT_TRUE(report) << report.error().toStdString();
-                message = report->earlier;
-            } else {
-                const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
-                ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
-                EXPECT_EQ(finish.finished, 4);
-                message = finish.message;
-            }
+            ASSERT_NO_FATAL_FAILURE(finishBy(bySave, message));
             if (fs::is_regular_file(fs::symlink_status(renamed)))
                 EXPECT_EQ(readBytes(renamed), before.at("10-12-1999.sco")) << "the change stands";
             else
