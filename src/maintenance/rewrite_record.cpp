@@ -180,6 +180,17 @@ Action plannedAction(const fs::path& target, const RewriteRecordEntry& e, FileSt
     return Action::Keep;
 }
 
+// A target's name in a message, with what stands there now when it is no
+// longer a regular file.
+QString namedAsItStands(const QString& target, Action action)
+{
+    if (action == Action::Gone)
+        return target + QStringLiteral("（已經不在 Report 資料夾裡）");
+    if (action == Action::NotAFile)
+        return target + QStringLiteral("（現在不是一般的檔案）");
+    return target;
+}
+
 bool nameTaken(const fs::path& path)
 {
     NativeStatus st;
@@ -252,14 +263,12 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
         // stands there is newer than anything the record holds, and copying
         // the backup back would undo it. A target still as it was read was
         // never renamed; its new content is lost, as below.
-        if (staged == Holds::Missing && e.read.exists && fileStamp(target) != e.read) {
-            NativeStatus now;
-            nativeStatus(target, now);
-            changedAfterRename << e.target
-                    + (now.kind == FileKind::Missing       ? QStringLiteral("（已經不在 Report 資料夾裡）")
-                           : now.kind != FileKind::Regular ? QStringLiteral("（現在不是一般的檔案）")
-                                                           : QString());
-            continue;
+        if (staged == Holds::Missing && e.read.exists) {
+            FileStamp unused;
+            if (const Action now = plannedAction(target, e, unused); now != Action::Replace) {
+                changedAfterRename << namedAsItStands(e.target, now);
+                continue;
+            }
         }
         differing << QStringLiteral("%1（%2）")
                          .arg(e.target,
@@ -280,10 +289,8 @@ RewriteFinish finishInterruptedRewrite(const ProgramFolder& folder)
     for (const Planned& p : plan) {
         if (p.action == Action::Keep)
             kept << p.entry->target;
-        else if (p.action == Action::Gone)
-            leftAlone << QStringLiteral("%1（已經不在 Report 資料夾裡）").arg(p.entry->target);
-        else if (p.action == Action::NotAFile)
-            leftAlone << QStringLiteral("%1（現在不是一般的檔案）").arg(p.entry->target);
+        else if (p.action == Action::Gone || p.action == Action::NotAFile)
+            leftAlone << namedAsItStands(p.entry->target, p.action);
     }
     if (!kept.isEmpty()) {
         BulkFolder keptFolder(newKeptFolder(folder));
