@@ -201,7 +201,8 @@ TEST_F(ChangedTarget, ATargetGoneOrNoLongerAFileIsLeftAlone)
 // replaced by another program stands as it is now (the backup would undo
 // the change), the set is finished and the message names it. One whose new
 // content is gone while it is still as it was read cannot be finished:
-// nothing is renamed and the record stays.
+// nothing is renamed and the record stays. A link there is not followed; a
+// kill while the rest is renamed leaves the same to the next start.
 TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
 {
     const fs::path renamed = dir.report("10-12-1999.sco");
@@ -214,7 +215,10 @@ TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
         {"removed", [&] { fs::remove(renamed); }, "（已經不在 Report 資料夾裡）"},
         {"a folder", [&] { fs::remove(renamed), fs::create_directory(renamed); }, "（現在不是一般的檔案）"},
         {"a pipe", [&] { fs::remove(renamed), mkfifo(renamed.c_str(), 0600); }, "（現在不是一般的檔案）"},
+        {"a link", [&] { fs::remove(renamed), fs::create_symlink(dir.root() / "outside.sco", renamed); },
+         "（現在不是一般的檔案）"},
     };
+    dir.writeBytes("outside.sco", "another program's file");
     for (const auto& c : cases)
         for (const bool bySave : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (bySave ? ", the next save" : ", the next start"));
@@ -233,6 +237,7 @@ TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
                 << message.toStdString();
             EXPECT_FALSE(message.contains("請把備份複製回")) << message.toStdString();
             EXPECT_TRUE(keptFolders().empty());
+            EXPECT_EQ(readBytes(dir.root() / "outside.sco"), "another program's file");
             if (std::string(c.what) == "changed")
                 expectOneList();
             else
@@ -242,6 +247,29 @@ TEST_F(ChangedTarget, AChangeAfterItsOwnRenameStandsAndTheSetIsFinished)
             fs::create_directory(dir.root() / "Report");
             fs::create_directory(dir.root() / "Temp");
         }
+
+    // Killed during the finishing's own renames: the next start finishes the
+    // rest, and the changed file still stands and is still named.
+    interruptedSave();
+    const QByteArray changed = changeByAnotherProgram("10-12-1999.sco");
+    {
+        NativeSteps steps;
+        steps.failAt(NativeStep::Replace, 2, EIO, dir.root() / "Report");
+        EXPECT_TRUE(finishInterruptedRewrite(dir.folder()).blocked);
+    }
+    EXPECT_EQ(readBytes(renamed), changed);
+    {
+        const RewriteFinish finish = finishInterruptedRewrite(dir.folder());
+        ASSERT_FALSE(finish.blocked) << finish.message.toStdString();
+        EXPECT_EQ(finish.finished, 3);
+        EXPECT_TRUE(finish.message.contains(QStringLiteral("\n10-12-1999.sco"))) << finish.message.toStdString();
+    }
+    EXPECT_EQ(readBytes(renamed), changed);
+    expectOneList();
+    fs::remove_all(dir.root() / "Report");
+    fs::remove_all(dir.root() / "Temp");
+    fs::create_directory(dir.root() / "Report");
+    fs::create_directory(dir.root() / "Temp");
 
     interruptedSave();
     fs::remove(dir.report(".10-13-1999.sco.morrowby-new"));
